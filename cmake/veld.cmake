@@ -1,0 +1,27 @@
+# Compiler and linker settings shared by every target.
+
+if(WIN32)
+  # Shipped Windows programs: small, static, ANSI APIs, no MinGW runtime DLLs.
+  add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 __USE_MINGW_ANSI_STDIO=0)
+  add_compile_options(-Os -ffunction-sections)
+  add_link_options(-static -Wl,--gc-sections)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-DNDEBUG")
+endif()
+
+if(VELD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# veld_program(target): a shipped program; stripped in the Windows build.
+function(veld_program target)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -s)
+  endif()
+endfunction()
+
+# Code that the installer links is built without exceptions or RTTI (size budget).
+function(veld_no_exceptions target)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+endfunction()
