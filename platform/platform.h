@@ -9,8 +9,19 @@
 // names are converted between the ANSI code page (1252) and the UTF-8 of the file
 // system. Other drives and network paths do not exist on Linux.
 //
+// Linux specifics: attributes are those Wine reports (a file is kAttrArchive, a
+// directory kAttrDirectory, plus kAttrReadOnly when the owner may not write, plus
+// kAttrHidden when the name starts with "."). Sharing is not enforced.
+// On both sides a read-only file cannot be opened for writing, copied or moved
+// onto, nor deleted, whoever runs the program (root on Linux, or Wine run by root,
+// would be let through).
+// Names no Windows file can have ("*", "?", "\"", "<", ">", "|", control characters)
+// give kErrInvalid on both sides; so does ":" after the drive on Linux (on Windows
+// it names an NTFS stream).
+//
 // Calls return 0 on success or a negative PlatformError. No call throws; the code
-// compiles without exceptions (the installer links it).
+// compiles without exceptions (the installer links it). A buffer too small for a
+// result gives kErrInvalid (and an empty string when it holds one character).
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -20,7 +31,7 @@ namespace platform {
 enum PlatformError {
   kOk = 0,
   kErrNotFound = -1,      // file or path does not exist
-  kErrAccess = -2,        // permission denied, read-only, or a directory
+  kErrAccess = -2,        // permission denied, read-only, a directory, or not empty
   kErrSharing = -3,       // another open handle refuses the access (Windows)
   kErrExists = -4,        // creating something that is already there
   kErrDiskFull = -5,      // no space left on the device
@@ -56,6 +67,7 @@ enum OpenMode {
   kOpenReadWrite,    // existing file, read and write
   kOpenCreateNew,    // create, fail with kErrExists when present; read and write
 };
+// Enforced on Windows (a refused open gives kErrSharing); not enforced on Linux.
 enum Sharing {
   kShareNone,        // no other handle may open the file while this one is open
   kShareRead,        // others may read
@@ -71,24 +83,40 @@ int fileWrite(File* f, const void* buffer, size_t size);
 int fileSeek(File* f, int64_t offset, SeekFrom from, uint64_t* position);
 int fileSize(File* f, uint64_t* size);
 int fileLastWriteTime(File* f, FileTime* utc);
+// Null times stay as they are. Needs a handle opened for writing (kErrAccess otherwise);
+// Linux keeps no creation time and ignores it.
 int fileSetTimes(File* f, const FileTime* creation, const FileTime* access, const FileTime* write);
 int fileClose(File* f);  // also flushes; a failed flush reports its error
 
 // ---- whole files and names ----------------------------------------------
 int fileAttributes(const char* path, uint32_t* attributes);
+// Linux honours only kAttrReadOnly (clears or sets the write permissions).
 int fileSetAttributes(const char* path, uint32_t attributes);
+// Any of the outputs may be null.
 int fileInfo(const char* path, uint64_t* size, FileTime* lastWriteUtc, uint32_t* attributes);
-int fileDelete(const char* path);
-int fileRename(const char* from, const char* to);           // fails when `to` exists
+int fileDelete(const char* path);                            // kErrAccess when read-only
+// Fails with kErrExists when `to` exists, unless `to` names `from` itself in another
+// case (a change of case only).
+int fileRename(const char* from, const char* to);
+// Moves `from` onto `to`, replacing `to` when it exists, in one step where the
+// system allows (a safe save: the old file stays whole until the new one takes its
+// place). kErrAccess when `to` is read-only or a directory.
+int fileReplace(const char* from, const char* to);
+// As CopyFileA: a failed copy leaves no partial target; copying a file onto itself
+// fails (kErrSharing) and keeps it. Linux copies the bytes, the permissions and the
+// modification time.
 int fileCopy(const char* from, const char* to, bool failIfExists);
 int directoryCreate(const char* path);                       // one level
-int directoryRemove(const char* path);                       // must be empty
+int directoryRemove(const char* path);                       // must be empty (kErrAccess)
 
 // ---- directory search -----------------------------------------------------
 // pattern: a directory and a wildcard name ("C:\src\*.*", "dir\*.txt") with the
-// system's wildcard rules ("*.*" matches every name, "?" one character).
-// Entries come in the order Windows lists an NTFS folder: by name, case-insensitively;
-// "." and ".." are never returned.
+// system's wildcard rules, case-insensitive: "*" any run, "?" one character, "*.*"
+// every name (dot or not), a trailing "." also an empty extension ("*." the names
+// without a dot). Entries come in the order Windows lists an NTFS folder (by name,
+// the upper-cased names compared as numbers); "." and ".." are never returned.
+// Linux lists names the ANSI code page cannot hold with "?" in their place and
+// does not match the short 8.3 names Windows may also match.
 struct FindData {
   char name[kMaxPath];   // ANSI
   uint32_t attributes;
@@ -108,24 +136,74 @@ FileTime toUtcFileTime(FileTime local);
 FileTime currentFileTime();  // UTC
 
 // ---- locations ------------------------------------------------------------
-// Full path of a path relative to the current directory. On Linux the result is a
+// Full path of a path relative to the current directory, made without looking at
+// the disk: "/" becomes "\", "." and ".." are resolved. On Linux the result is a
 // Windows path on drive Z: ("Z:\home\me\x.isf").
 int fullPath(const char* path, char* out, size_t outSize);
 int modulePath(char* out, size_t outSize);      // the running program, as a Windows path
 int temporaryDirectory(char* out, size_t outSize);  // ends with a backslash
 // The user-interface language of the user: 9 English, 12 French (Windows primary ids).
+// Linux: 12 when the first set of LC_ALL, LC_MESSAGES, LANG starts with "fr".
 int userLanguage();
 
 // ---- code pages -----------------------------------------------------------
 // In-place conversion between the ANSI and OEM code pages (1252 and 850 on Linux).
+// A character the other page lacks becomes its best fit as Windows chooses it
+// ("\x8a" S-caron becomes "S", a box-drawing line "+", "-" or "\xa6"), or "?".
 void ansiToOem(char* text);
 void oemToAnsi(char* text);
 
 // ---- user interface -------------------------------------------------------
 // Dispatches the calling thread's pending window messages (no-op on Linux).
 void pumpMessages();
-// A modal message box; type uses MB_* values. On Linux the text goes to stderr and
-// the answer is the box's default button.
+// A modal message box; type uses MB_* values, the answer is an ID* value. On Linux
+// "caption: text" goes to stderr and the answer is the box's default button.
 int messageBox(const char* text, const char* caption, unsigned type);
+// Writes ANSI text to the standard output (stream 1) or error stream (2) of a console
+// program: as it stands on Windows, as UTF-8 on Linux, where terminals expect it.
+void consoleWrite(int stream, const char* text);
 
 }  // namespace platform
+
+// Message-box styles and answers with their Windows values, for code that does not
+// include <windows.h>. Either header may come first: these stand back when it did.
+#ifndef MB_OK
+#define MB_OK 0x00000000
+#define MB_OKCANCEL 0x00000001
+#define MB_ABORTRETRYIGNORE 0x00000002
+#define MB_YESNOCANCEL 0x00000003
+#define MB_YESNO 0x00000004
+#define MB_RETRYCANCEL 0x00000005
+#define MB_CANCELTRYCONTINUE 0x00000006
+#define MB_ICONHAND 0x00000010
+#define MB_ICONQUESTION 0x00000020
+#define MB_ICONEXCLAMATION 0x00000030
+#define MB_ICONASTERISK 0x00000040
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_DEFBUTTON1 0x00000000
+#define MB_DEFBUTTON2 0x00000100
+#define MB_DEFBUTTON3 0x00000200
+#define MB_DEFBUTTON4 0x00000300
+#define MB_APPLMODAL 0x00000000
+#define MB_SYSTEMMODAL 0x00001000
+#define MB_TASKMODAL 0x00002000
+#define MB_SETFOREGROUND 0x00010000
+#define MB_TOPMOST 0x00040000
+#define MB_TYPEMASK 0x0000000F
+#define MB_ICONMASK 0x000000F0
+#define MB_DEFMASK 0x00000F00
+#endif
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
+#endif

@@ -3,6 +3,7 @@
 // out one element per line with CR LF and tabs. It knows nothing of projects.
 //
 // Strings are 8-bit text in the ANSI code page; name comparisons are exact bytes.
+// Blanks are space, tab, CR, LF, vertical tab and form feed.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,11 +22,17 @@ struct XmlParseOptions {
   bool decodeEntities = true;
   const XmlEntity* entities = kXmlEntities;
   int entityCount = 5;
-  char escape = '\\';           // makes the next byte literal; 0 for none
-  // The first error of the options' lifetime; later errors only fail.
+  char escape = '\\';           // makes the next byte literal in values and text; 0 for none
+  // The first error of the options' lifetime; later errors only fail. Codes:
+  //   1 "Element must be closed."               "/" in a start tag without ">"
+  //   2 "%s must be closed with </%s>"          no "<" after a start tag's ">"
+  //   2 "it must be closed with </%s>"          text without "<" after it, or end tag without " " or ">"
+  //   3 "'<%s> ... </%s>' is not wel-formed."   end tag names another element
+  //   4 "<%s> attribute has error "             attribute name without " " or "=" after it
+  //   5 "Element nesting too deep."             more than XmlNode::kMaxDepth nested elements
   bool errorOccurred = false;
-  const char* errorPosition = nullptr;
-  int errorCode = 0;            // 1..4, see xml_parser.cpp
+  const char* errorPosition = nullptr;  // into the parsed text
+  int errorCode = 0;
   std::string errorMessage;
 };
 
@@ -50,24 +57,31 @@ class XmlAttribute {
 
 class XmlNode {
  public:
-  // Elements nested deeper than this fail to parse (a guard for the stack).
+  // Elements nested deeper than this fail to parse with error 5 (a guard for the stack);
+  // the root counts as level 1.
   static constexpr int kMaxDepth = 1000;
 
   explicit XmlNode(std::string name = std::string(), std::string value = std::string())
       : name(std::move(name)), value(std::move(value)) {}
   XmlNode(const XmlNode&) = delete;
   XmlNode& operator=(const XmlNode&) = delete;
+  // Frees the subtree without recursion (also on remove and clear): depth cannot
+  // exhaust the stack.
   ~XmlNode();
 
   std::string name;   // empty for a node that did not parse
   std::string value;  // the element's first text segment
   XmlNode* parent = nullptr;
 
-  // Clears this node, then parses one element with its subtree from the first "<" in
-  // [text, end). Returns the position after the element, or nullptr on failure (the
-  // tree keeps what was parsed; errors are recorded in options).
+  // Clears this node (name, value, children, attributes), then parses one element with
+  // its subtree from the first "<" in [text, end); no byte at or past end is read, and a
+  // zero byte is an ordinary byte. Returns the position after the element (end when the
+  // text stops inside it), the position of a leading end tag's "<" (the node stays
+  // nameless), or nullptr on failure: the tree keeps what was parsed, and an error is
+  // recorded in options unless no element was found or the text ends in a start tag.
   const char* load(const char* text, const char* end, XmlParseOptions& options);
-  // The element and its subtree as text.
+  // The element and its subtree as text: with line breaks, every element starts with
+  // CR LF and options.depth tabs. Values are entity-encoded when asked, never escaped.
   std::string toText(XmlWriteOptions& options) const;
 
   XmlAttribute* attribute(const std::string& name) const;            // first with that name

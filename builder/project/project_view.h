@@ -1,0 +1,14 @@
+// What the Project needs from whoever shows it: the main window, or the command line.
+#pragma once
+#include <string>
+
+class ProjectView {
+ public:
+  virtual ~ProjectView() = default;
+  // The window title ("Loading ISF file...", or the title of the open project).
+  virtual void setTitle(const std::string& title) = 0;
+  // A modal message with the error icon.
+  virtual void showError(const std::string& message) = 0;
+  // The wait cursor while something long runs.
+  virtual void setBusy(bool /*busy*/) {}
+};

@@ -1,0 +1,28 @@
+// The checks fileWrite and fileOpen make for the injected faults of faults.h.
+// Internal to the platform library.
+#pragma once
+#include <atomic>
+
+namespace platform {
+namespace fault {
+
+// Successful calls still allowed before the fault; -1 when disarmed.
+struct Point {
+  std::atomic<int> left{-1};
+  std::atomic<int> error{0};
+};
+extern Point g_write;
+extern Point g_open;
+
+// 0 to go ahead, or the error to return instead of doing the call.
+inline int check(Point& point) {
+  if (point.left.load(std::memory_order_relaxed) != 0) return 0;
+  return point.error.load(std::memory_order_relaxed);
+}
+// Counts a call that succeeded.
+inline void passed(Point& point) {
+  if (point.left.load(std::memory_order_relaxed) > 0) point.left.fetch_sub(1, std::memory_order_relaxed);
+}
+
+}  // namespace fault
+}  // namespace platform

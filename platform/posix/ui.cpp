@@ -1,0 +1,47 @@
+// The user interface on Linux: no window system, so a message box is a line on
+// standard error answered by its default button.
+#include <stdio.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/codepage.h"
+
+namespace platform {
+
+namespace {
+
+// The buttons of each MB_ type, in the order they appear on the box.
+int buttonAt(unsigned type, unsigned index) {
+  static const int kButtons[][3] = {
+      {IDOK, 0, 0},                      // MB_OK
+      {IDOK, IDCANCEL, 0},               // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},      // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},           // MB_YESNOCANCEL
+      {IDYES, IDNO, 0},                  // MB_YESNO
+      {IDRETRY, IDCANCEL, 0},            // MB_RETRYCANCEL
+      {IDCANCEL, IDTRYAGAIN, IDCONTINUE} // MB_CANCELTRYCONTINUE
+  };
+  if (type >= sizeof kButtons / sizeof kButtons[0]) type = MB_OK;
+  // A default past the last button falls back to the first, as on Windows.
+  if (index >= 3 || kButtons[type][index] == 0) index = 0;
+  return kButtons[type][index];
+}
+
+}  // namespace
+
+void pumpMessages() {}
+
+int messageBox(const char* text, const char* caption, unsigned type) {
+  // The texts are ANSI; the terminal reads UTF-8.
+  std::string line = posix::ansiToUtf8(caption ? caption : "") + ": " + posix::ansiToUtf8(text ? text : "");
+  fprintf(stderr, "%s\n", line.c_str());
+  fflush(stderr);
+  return buttonAt(type & MB_TYPEMASK, (type & MB_DEFMASK) >> 8);
+}
+
+void consoleWrite(int stream, const char* text) {
+  fputs(posix::ansiToUtf8(text ? text : "").c_str(), stream == 2 ? stderr : stdout);
+}
+
+}  // namespace platform

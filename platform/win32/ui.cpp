@@ -1,0 +1,33 @@
+// The user interface on Windows.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+void pumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The quit request belongs to the thread's own message loop: put it back.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void consoleWrite(int stream, const char* text) {
+  HANDLE handle = GetStdHandle(stream == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD written = 0;
+  if (handle != INVALID_HANDLE_VALUE && handle != nullptr && text)
+    WriteFile(handle, text, lstrlenA(text), &written, nullptr);
+}
+
+int messageBox(const char* text, const char* caption, unsigned type) {
+  // Owned by the thread's active window, so that the box is modal to it.
+  return MessageBoxA(GetActiveWindow(), text, caption, type);
+}
+
+}  // namespace platform

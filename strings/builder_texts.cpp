@@ -1,0 +1,94 @@
+// The builder's string table. French texts are in code page 1252, like every text
+// the programs handle.
+#include "strings/texts.h"
+
+#include "platform/platform.h"
+
+namespace texts {
+namespace {
+
+struct Entry {
+  int id;
+  const char* english;
+  const char* french;
+};
+
+const Entry kEntries[] = {
+    {130, "Components", "Composants"},
+    {131, "Informations", "Informations"},
+    {132, "Languages (%u)", "Langues (%u)"},
+    {133, "Features (%u)", "Fonctionnalit\xe9s (%u)"},
+    {134, "Files (%u)", "Fichiers (%u)"},
+    {135, "English/US=1;French=5;Spanish=3;German=4;Sweden=46;Italian=6;Chinese=86;Japanese=2000",
+     "Anglais/US=1;Fran\xe7" "ais=5;Espagnol=3;Allemand=4;Su\xe9" "dois=46;Italien=6;Chinois=86;Japonais=2000"},
+    {136,
+     "Can't open VELDSETUP.PDF, please verify help file and Adobe Acrobat Reader have been installed",
+     "Impossible d'ouvrir VELDSETUP.PDF, v\xe9rifiez que le fichier d'aide et Adobe Acrobat Reader "
+     "sont install\xe9s"},
+    {137, "Build", "G\xe9n\xe9rer"},
+    {139, "( noname )", "( sans nom )"},
+    {140, "Open VeldSetup file", "Ouvrir un fichier VeldSetup"},
+    {141, "Save VeldSetup file", "Enregistrer un fichier VeldSetup"},
+    {142, "ISF files (*.isf)", "Fichiers ISF (*.isf)"},
+    {143, "Loading ISF file...", "Chargement du fichier ISF..."},
+    {144, "Can't open file %s", "Impossible d'ouvrir le fichier %s"},
+    {145, "Can't allocate memory", "M\xe9moire insuffisante"},
+    {146, "Can't read file %s", "Impossible de lire le fichier %s"},
+    {147, "Can't read file %s, bad format", "Impossible de lire le fichier %s, format incorrect"},
+    {148, "Save modifications ?", "Enregistrer les modifications ?"},
+    {149, "Saving ISF file...", "Enregistrement du fichier ISF..."},
+    {150, "Can't create file %s", "Impossible de cr\xe9" "er le fichier %s"},
+    {151, "Can't write file %s", "Impossible d'\xe9" "crire le fichier %s"},
+    {152, "Internal error", "Erreur interne"},
+    {153, "Do you really want to delete ?", "Voulez-vous vraiment supprimer ?"},
+    {154, "<no parent (root)>", "<pas de parent (racine)>"},
+    {155, "Select a file", "Choisir un fichier"},
+    {156, "All files (*.*)", "Tous les fichiers (*.*)"},
+    {158, "Building...", "G\xe9n\xe9ration..."},
+    {900, "usage: veldbuild list PROJECT.isf", "usage : veldbuild list PROJET.isf"},
+    {901, "Project", "Projet"},
+    {902, "Name of the product", "Nom du produit"},
+    {903, "Version", "Version"},
+    {904, "Company name", "Soci\xe9t\xe9"},
+    {905, "Default installation directory", "R\xe9pertoire d'installation par d\xe9" "faut"},
+    {906, "Single installation EXE file name", "Nom du fichier EXE d'installation unique"},
+    {907, "WEB files installation directory", "R\xe9pertoire des fichiers d'installation WEB"},
+    {908, "WEB site", "Site WEB"},
+    {909, "WEB path", "Chemin WEB"},
+    {910, "Build", "G\xe9n\xe9ration"},
+    {911, "Build single exe and web installation", "EXE unique et installation WEB"},
+    {912, "Build only single exe", "EXE unique seulement"},
+    {913, "Build only web installation", "Installation WEB seulement"},
+    {914, "disabled", "d\xe9sactiv\xe9" "e"},
+    {915, "always installed", "toujours install\xe9" "e"},
+    {916, "installed by default", "install\xe9" "e par d\xe9" "faut"},
+    {917, "optional", "facultative"},
+    {918, "parent", "parent"},
+};
+
+int g_language = 0;  // 0: not chosen yet
+
+const Entry* lookup(int id) {
+  for (const Entry& e : kEntries)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+const char* textIn(int id, int language) {
+  const Entry* e = lookup(id);
+  if (!e) return "";
+  return language == kFrench ? e->french : e->english;
+}
+
+int language() {
+  if (g_language == 0) g_language = platform::userLanguage() == kFrench ? kFrench : kEnglish;
+  return g_language;
+}
+
+void setLanguage(int lang) { g_language = lang == kFrench ? kFrench : kEnglish; }
+
+const char* text(int id) { return textIn(id, language()); }
+
+}  // namespace texts

@@ -1,0 +1,71 @@
+// Every text the builder shows, by resource id, in English (language 9) and French
+// (language 12). The Windows dialogs use the same ids; code asks for a text by id and
+// never spells a message itself.
+#pragma once
+
+namespace texts {
+
+constexpr int kEnglish = 9;
+constexpr int kFrench = 12;
+
+// The text with that id in the current language, or "" when there is none.
+const char* text(int id);
+// The text in a given language (English when the language has no such text).
+const char* textIn(int id, int language);
+// The current language: the user's by default (platform::userLanguage()).
+int language();
+void setLanguage(int language);
+
+}  // namespace texts
+
+// Ids of the builder's strings.
+enum BuilderText {
+  kTextTabComponents = 130,      // "Components"
+  kTextTabInformations = 131,    // "Informations"
+  kTextLanguagesCount = 132,     // "Languages (%u)"
+  kTextFeaturesCount = 133,      // "Features (%u)"
+  kTextFilesCount = 134,         // "Files (%u)"
+  kTextLanguageTable = 135,      // "English/US=1;French=5;..."
+  kTextHelpMissing = 136,
+  kTextTabBuild = 137,           // "Build"
+  kTextNoName = 139,             // "( noname )"
+  kTextOpenTitle = 140,
+  kTextSaveTitle = 141,
+  kTextIsfFilter = 142,          // "ISF files (*.isf)"
+  kTextLoading = 143,            // "Loading ISF file..."
+  kTextCantOpen = 144,           // "Can't open file %s"
+  kTextCantAllocate = 145,       // "Can't allocate memory"
+  kTextCantRead = 146,           // "Can't read file %s"
+  kTextBadFormat = 147,          // "Can't read file %s, bad format"
+  kTextSaveModifications = 148,  // "Save modifications ?"
+  kTextSaving = 149,             // "Saving ISF file..."
+  kTextCantCreate = 150,         // "Can't create file %s"
+  kTextCantWrite = 151,          // "Can't write file %s"
+  kTextInternalError = 152,      // "Internal error"
+  kTextReallyDelete = 153,       // "Do you really want to delete ?"
+  kTextNoParent = 154,           // "<no parent (root)>"
+  kTextSelectFile = 155,         // "Select a file"
+  kTextAllFilesFilter = 156,     // "All files (*.*)"
+  kTextBuilding = 158,           // "Building..."
+
+  // The command line's own texts.
+  kTextCliUsage = 900,
+  kTextCliProject = 901,
+  kTextCliProductName = 902,
+  kTextCliVersion = 903,
+  kTextCliCompany = 904,
+  kTextCliInstallPath = 905,
+  kTextCliSetupFile = 906,
+  kTextCliWebFiles = 907,
+  kTextCliWebSite = 908,
+  kTextCliWebPath = 909,
+  kTextCliBuild = 910,
+  kTextCliBuildBoth = 911,
+  kTextCliBuildExe = 912,
+  kTextCliBuildWeb = 913,
+  kTextCliDisabled = 914,
+  kTextCliAlways = 915,
+  kTextCliByDefault = 916,
+  kTextCliOptional = 917,
+  kTextCliParent = 918,
+};
