@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using platform_test::readFile;
-using platform_test::TempDirectory;
-using platform_test::writeFile;
+using veld_test::readFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 uint32_t attributesOf(const std::string& path) {
   uint32_t attributes = 0;

@@ -5,13 +5,13 @@
 
 #include "platform/faults.h"
 #include "platform/platform.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using platform_test::readFile;
-using platform_test::TempDirectory;
-using platform_test::writeFile;
+using veld_test::readFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 int openResult(const std::string& path, platform::OpenMode mode, platform::Sharing sharing) {
   platform::File* file = nullptr;
@@ -106,7 +106,7 @@ TEST(PlatformFiles, RenameNeverReplaces) {
   platform::FindData data;
   platform::Find* find = nullptr;
   ASSERT_EQ(0, platform::findFirst(dir.path("c.*").c_str(), &data, &find));
-  if (!platform_test::runningUnderWine()) {
+  if (!veld_test::runningUnderWine()) {
     EXPECT_STREQ("C.Txt", data.name);
   }
   EXPECT_EQ(platform::kErrNotFound, platform::findNext(find, &data));

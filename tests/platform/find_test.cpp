@@ -4,12 +4,12 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using platform_test::TempDirectory;
-using platform_test::writeFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 // The names a search gives, joined with "|", or the error code.
 std::string search(const std::string& pattern) {

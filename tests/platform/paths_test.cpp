@@ -9,14 +9,14 @@
 #endif
 
 #include "platform/platform.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using platform_test::CurrentDirectory;
-using platform_test::readFile;
-using platform_test::TempDirectory;
-using platform_test::writeFile;
+using veld_test::CurrentDirectory;
+using veld_test::readFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 std::string fullPathOf(const std::string& path) {
   char out[platform::kMaxPath * 2];

@@ -11,12 +11,12 @@
 #endif
 
 #include "platform/platform.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
-using platform_test::TempDirectory;
-using platform_test::writeFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 uint64_t valueOf(platform::FileTime time) { return (static_cast<uint64_t>(time.high) << 32) | time.low; }
 platform::FileTime fileTime(uint64_t value) {

@@ -4,22 +4,6 @@
 
 namespace {
 
-struct Loaded {
-  ScratchFolder folder;
-  Project project;
-  GeneralSettings settings;
-  RecordingView view;
-  explicit Loaded(const std::string& features) {
-    EXPECT_EQ(0, loadText(project, settings, view, folder, projectText(features)));
-  }
-  std::vector<std::string> rows() const {
-    std::vector<std::string> texts;
-    for (const FeatureListEntry& e : project.featureRows())
-      texts.push_back(e.text + "|" + std::to_string(e.parentRow));
-    return texts;
-  }
-};
-
 const std::string kFiles = "<files><folder value=\"C:/src\"><file name=\"a.txt\" destination=\"d\"/></folder></files>";
 
 }  // namespace
@@ -51,13 +35,13 @@ TEST(FeatureList, ListsInPreOrderWithParentsAndOnePrefix) {
        {"A|-1"}},
   };
   for (const Case& c : cases) {
-    Loaded loaded(c.features);
-    EXPECT_EQ(c.rows, loaded.rows()) << c.name;
+    LoadedProject loaded(c.features);
+    EXPECT_EQ(c.rows, loaded.featureRows()) << c.name;
   }
 }
 
 TEST(FeatureEdit, AddEditDeleteAndTheFlagsWritten) {
-  Loaded loaded("<installation-item name=\"A\" flags=\"1\"/>");
+  LoadedProject loaded("<installation-item name=\"A\" flags=\"1\"/>");
   Project& p = loaded.project;
   EXPECT_FALSE(p.isModified());
 
@@ -87,7 +71,7 @@ TEST(FeatureEdit, AddEditDeleteAndTheFlagsWritten) {
 }
 
 TEST(FeatureMove, SwapsWithTheNeighbourOfTheSameParent) {
-  Loaded loaded(
+  LoadedProject loaded(
       "<installation-item name=\"A\"><installation-item name=\"A1\"/><installation-item name=\"A2\"/>"
       "</installation-item><installation-item name=\"B\"/>");
   Project& p = loaded.project;
@@ -100,11 +84,11 @@ TEST(FeatureMove, SwapsWithTheNeighbourOfTheSameParent) {
   EXPECT_TRUE(p.canMoveFeature(3, true));
 
   EXPECT_EQ(0, p.moveFeature(3, true));  // B goes before A, nothing else moves
-  EXPECT_EQ((std::vector<std::string>{"B|-1", "A|-1", "          A1|1", "          A2|1"}), loaded.rows());
+  EXPECT_EQ((std::vector<std::string>{"B|-1", "A|-1", "          A1|1", "          A2|1"}), loaded.featureRows());
   EXPECT_TRUE(p.featureSelection()[0]);
   EXPECT_TRUE(p.isModified());
 
   EXPECT_EQ(3, p.moveFeature(2, false));
-  EXPECT_EQ((std::vector<std::string>{"B|-1", "A|-1", "          A2|1", "          A1|1"}), loaded.rows());
+  EXPECT_EQ((std::vector<std::string>{"B|-1", "A|-1", "          A2|1", "          A1|1"}), loaded.featureRows());
   EXPECT_EQ(-1, p.moveFeature(0, true));
 }

@@ -10,23 +10,6 @@ std::vector<std::string> attributeNames(const XmlNode* node) {
   return names;
 }
 
-struct Loaded {
-  ScratchFolder folder;
-  Project project;
-  GeneralSettings settings;
-  RecordingView view;
-  explicit Loaded(const std::string& features) {
-    EXPECT_EQ(0, loadText(project, settings, view, folder, projectText(features)));
-    project.setFeatureSelection(std::vector<bool>(project.featureRows().size(), true));
-    project.listFileSets();
-  }
-  std::vector<std::string> rows() const {
-    std::vector<std::string> texts;
-    for (const FileListEntry& e : project.fileRows()) texts.push_back(e.text);
-    return texts;
-  }
-};
-
 FileSetFields single(const std::string& path) {
   FileSetFields f;
   f.path = path;
@@ -36,7 +19,7 @@ FileSetFields single(const std::string& path) {
 }  // namespace
 
 TEST(FileSetAdd, WritesEachKindWithItsAttributesInOrder) {
-  Loaded loaded("<installation-item name=\"A\"/>");
+  LoadedProject loaded("<installation-item name=\"A\"/>");
   Project& p = loaded.project;
   FileSetFields group;
   group.path = "C:\\src\\*.txt";
@@ -93,7 +76,7 @@ TEST(FileSetAdd, WritesEachKindWithItsAttributesInOrder) {
 }
 
 TEST(FileSetList, ShowsSelectedFeaturesThroughTheLanguageFilter) {
-  Loaded loaded(
+  LoadedProject loaded(
       "<installation-item name=\"A\"><files><folder value=\"C:/src\">"
       "<file name=\"any.txt\" destination=\"&lt;InstallDir&gt;\"/>"
       "<file name=\"fr.txt\" destination=\"d\"><condition><advanced-condition value2=\"5\"/></condition></file>"
@@ -103,19 +86,19 @@ TEST(FileSetList, ShowsSelectedFeaturesThroughTheLanguageFilter) {
       "</folder></files></installation-item>");
   Project& p = loaded.project;
   EXPECT_EQ((std::vector<std::string>{"C:\\src\\any.txt (<InstallDir>)", "C:\\src\\empty.txt (d)", "C:\\b.txt (e)"}),
-            loaded.rows());
+            loaded.fileRows());
   p.setLanguageFilter(1, true);
   p.listFileSets();
   EXPECT_EQ(4u, p.fileRows().size());
   EXPECT_EQ("C:\\src\\fr.txt (d)", p.fileRows()[1].text);
   p.setFeatureSelection({false, true});
   p.listFileSets();
-  EXPECT_EQ((std::vector<std::string>{"C:\\b.txt (e)"}), loaded.rows());
+  EXPECT_EQ((std::vector<std::string>{"C:\\b.txt (e)"}), loaded.fileRows());
   EXPECT_EQ(1, p.fileRows()[0].featureRow);
 }
 
 TEST(FileSetList, RewritesRelativeFoldersAndTidiesGroupFolders) {
-  Loaded loaded(
+  LoadedProject loaded(
       "<installation-item name=\"A\"><files>"
       "<folder value=\"sub/../data\" relative=\"1\"><file-set mask=\"*.*\" destination=\"d\"/>"
       "<file name=\"stray.txt\" destination=\"d\"/></folder>"
@@ -148,7 +131,7 @@ TEST(FileSetList, RewritesRelativeFoldersAndTidiesGroupFolders) {
 }
 
 TEST(FileSetEdit, FollowsTheKindAndReplacesConditionsOnlyWhenLanguagesChange) {
-  Loaded loaded("<installation-item name=\"A\"/>");
+  LoadedProject loaded("<installation-item name=\"A\"/>");
   Project& p = loaded.project;
   FileSetFields file = single("C:\\src\\a.exe");
   file.languages = {true};
@@ -193,7 +176,7 @@ TEST(FileSetEdit, FollowsTheKindAndReplacesConditionsOnlyWhenLanguagesChange) {
 }
 
 TEST(FileSetDelete, RemovesEmptyFoldersAndFilesElements) {
-  Loaded loaded(
+  LoadedProject loaded(
       "<installation-item name=\"A\"><files><folder value=\"C:/s\"><file name=\"1\" destination=\"d\"/>"
       "<file name=\"2\" destination=\"d\"/></folder></files></installation-item>");
   Project& p = loaded.project;

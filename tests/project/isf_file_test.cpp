@@ -14,7 +14,7 @@ std::string format(const char* text, const std::string& path) {
 }  // namespace
 
 TEST(IsfLoad, EachFailureGivesItsMessageAndKeepsTheOpenProject) {
-  ScratchFolder folder;
+  TempDirectory folder;
   const std::string general =
       "<cs-general><application-name value=\"A\"/><application-version value=\"1\"/>"
       "<company-name value=\"C\"/><install-path value=\"P\"/></cs-general>";
@@ -43,7 +43,7 @@ TEST(IsfLoad, EachFailureGivesItsMessageAndKeepsTheOpenProject) {
   ASSERT_EQ(0, loadText(project, settings, view, folder, projectText("<installation-item name=\"Kept\"/>")));
   const std::string openPath = project.path();
   for (const Case& c : cases) {
-    const std::string path = folder.file(std::string("case-") + c.name + ".isf");
+    const std::string path = folder.path(std::string("case-") + c.name + ".isf");
     if (c.text) {
       ASSERT_TRUE(writeFile(path, c.content));
     }
@@ -61,7 +61,7 @@ TEST(IsfLoad, EachFailureGivesItsMessageAndKeepsTheOpenProject) {
 }
 
 TEST(IsfLoad, ReadsTheGeneralSettings) {
-  ScratchFolder folder;
+  TempDirectory folder;
   Project project;
   GeneralSettings settings;
   RecordingView view;
@@ -85,11 +85,11 @@ TEST(IsfLoad, ReadsTheGeneralSettings) {
   EXPECT_TRUE(project.isOpen());
   EXPECT_FALSE(project.isModified());
   EXPECT_EQ(folder.path(), project.directory());
-  EXPECT_EQ("VeldSetup V1.002 " + folder.file("project.isf"), view.titles.back());
+  EXPECT_EQ("VeldSetup V1.002 " + folder.path("project.isf"), view.titles.back());
 }
 
 TEST(IsfSave, WritesTheBuilderLayoutAndReadsBackTheSameTree) {
-  ScratchFolder folder;
+  TempDirectory folder;
   Project project;
   GeneralSettings settings;
   RecordingView view;
@@ -142,13 +142,13 @@ TEST(IsfSave, WritesTheBuilderLayoutAndReadsBackTheSameTree) {
 }
 
 TEST(IsfSave, ReportsAFileThatCannotBeCreatedAndStaysModified) {
-  ScratchFolder folder;
+  TempDirectory folder;
   Project project;
   GeneralSettings settings;
   RecordingView view;
   ASSERT_EQ(0, loadText(project, settings, view, folder, projectText("")));
   project.setModified();
-  const std::string path = folder.file("no-such-folder\\x.isf");
+  const std::string path = folder.path("no-such-folder\\x.isf");
   EXPECT_EQ(-1, project.saveAs(path, settings, view));
   ASSERT_EQ(1u, view.errors.size());
   EXPECT_EQ(format("Can't create file %s", path), view.errors[0]);
@@ -156,7 +156,7 @@ TEST(IsfSave, ReportsAFileThatCannotBeCreatedAndStaysModified) {
 }
 
 TEST(IsfSave, MissingRequiredSettingIsAnInternalErrorAndTheSaveGoesOn) {
-  ScratchFolder folder;
+  TempDirectory folder;
   Project project;
   GeneralSettings settings;
   RecordingView view;

@@ -1,62 +1,12 @@
 #include "test_support.h"
 
-#include <atomic>
-#include <string>
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "strings/texts.h"
 
-namespace {
-std::atomic<int> g_counter{0};
-
-void removeTree(const std::string& path) {
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  if (platform::findFirst((path + "\\*").c_str(), &data, &find) == 0) {
-    do {
-      std::string child = path + "\\" + data.name;
-      if (data.attributes & platform::kAttrDirectory)
-        removeTree(child);
-      else {
-        platform::fileSetAttributes(child.c_str(), platform::kAttrNormal);
-        platform::fileDelete(child.c_str());
-      }
-    } while (platform::findNext(find, &data) == 0);
-    platform::findClose(find);
-  }
-  platform::directoryRemove(path.c_str());
-}
-}  // namespace
-
-ScratchFolder::ScratchFolder() {
-  char temp[platform::kMaxPath];
-  platform::temporaryDirectory(temp, sizeof temp);
-  for (;;) {
-    path_ = std::string(temp) + "veld-project-test-" +
-            std::to_string(static_cast<unsigned>(platform::currentFileTime().low)) + "-" +
-            std::to_string(g_counter++);
-    if (platform::directoryCreate(path_.c_str()) == 0) break;
-  }
-}
-
-ScratchFolder::~ScratchFolder() { removeTree(path_); }
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  platform::File* file = nullptr;
-  if (platform::fileOpen(path.c_str(), platform::kOpenWrite, platform::kShareNone, &file) != 0) return false;
-  bool ok = platform::fileWrite(file, bytes.data(), bytes.size()) == 0;
-  return platform::fileClose(file) == 0 && ok;
-}
-
-std::string readFile(const std::string& path) {
-  platform::File* file = nullptr;
-  if (platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareAll, &file) != 0) return "";
-  std::string content;
-  char buffer[4096];
-  size_t got = 0;
-  while (platform::fileRead(file, buffer, sizeof buffer, &got) == 0 && got > 0) content.append(buffer, got);
-  platform::fileClose(file);
-  return content;
-}
+// The tests compare English texts, whatever the user's language.
+static const bool g_english = (texts::setLanguage(texts::kEnglish), true);
 
 std::string sourcePath(const std::string& relative) {
   char full[platform::kMaxPath * 4];
@@ -66,8 +16,8 @@ std::string sourcePath(const std::string& relative) {
 }
 
 int loadText(Project& project, GeneralSettings& settings, RecordingView& view,
-             const ScratchFolder& folder, const std::string& text) {
-  const std::string path = folder.file("project.isf");
+             const TempDirectory& folder, const std::string& text) {
+  const std::string path = folder.path("project.isf");
   if (!writeFile(path, text)) return -100;
   return project.load(path, settings, view);
 }
@@ -79,6 +29,20 @@ std::string projectText(const std::string& features) {
          "<cs-files>" + features + "</cs-files></p>";
 }
 
-#include "strings/texts.h"
-// The tests compare English texts, whatever the user's language.
-static const bool g_english = (texts::setLanguage(texts::kEnglish), true);
+LoadedProject::LoadedProject(const std::string& features) {
+  EXPECT_EQ(0, loadText(project, settings, view, folder, projectText(features)));
+  project.setFeatureSelection(std::vector<bool>(project.featureRows().size(), true));
+  project.listFileSets();
+}
+
+std::vector<std::string> LoadedProject::featureRows() const {
+  std::vector<std::string> rows;
+  for (const FeatureListEntry& e : project.featureRows()) rows.push_back(e.text + "|" + std::to_string(e.parentRow));
+  return rows;
+}
+
+std::vector<std::string> LoadedProject::fileRows() const {
+  std::vector<std::string> rows;
+  for (const FileListEntry& e : project.fileRows()) rows.push_back(e.text);
+  return rows;
+}

@@ -1,10 +1,15 @@
-// Shared pieces of the Project tests: a view that records what it is told, a scratch
-// folder, and file helpers through the platform seam.
+// Shared pieces of the Project tests: a view that records what it is told, and a
+// project loaded from ISF text in a scratch directory.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "builder/project/project.h"
+#include "tests/support/temp_directory.h"
+
+using veld_test::readFile;
+using veld_test::TempDirectory;
+using veld_test::writeFile;
 
 struct RecordingView : ProjectView {
   std::vector<std::string> titles;
@@ -13,27 +18,23 @@ struct RecordingView : ProjectView {
   void showError(const std::string& message) override { errors.push_back(message); }
 };
 
-// A fresh folder under the temporary directory, removed with its files at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& path() const { return path_; }  // Windows path, no trailing "\"
-  std::string file(const std::string& name) const { return path_ + "\\" + name; }
-
- private:
-  std::string path_;
-};
-
-bool writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);  // "" when it cannot be read
-
 // The path of a file of the source tree as the platform sees it.
 std::string sourcePath(const std::string& relative);
 
 // Loads ISF text from a scratch file into `project`; returns the load's result.
 int loadText(Project& project, GeneralSettings& settings, RecordingView& view,
-             const ScratchFolder& folder, const std::string& text);
+             const TempDirectory& folder, const std::string& text);
 
 // A minimal valid project with `features` as the inside of cs-files.
 std::string projectText(const std::string& features);
+
+// A project loaded from projectText(features), every Feature selected.
+struct LoadedProject {
+  TempDirectory folder;
+  Project project;
+  GeneralSettings settings;
+  RecordingView view;
+  explicit LoadedProject(const std::string& features);
+  std::vector<std::string> featureRows() const;  // "text|parent row"
+  std::vector<std::string> fileRows() const;     // row texts
+};

@@ -12,14 +12,14 @@
 
 #include "platform/platform.h"
 
-namespace platform_test {
+namespace veld_test {
 
 TempDirectory::TempDirectory() {
   char temp[platform::kMaxPath];
   if (platform::temporaryDirectory(temp, sizeof temp) != 0) abort();
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path_ = std::string(temp) + "veld-platform-" + std::to_string(platform::currentFileTime().low) + "-" +
+    path_ = std::string(temp) + "veld-test-" + std::to_string(platform::currentFileTime().low) + "-" +
             std::to_string(++counter);
     if (platform::directoryCreate(path_.c_str()) == 0) return;
   }
@@ -108,4 +108,4 @@ CurrentDirectory::~CurrentDirectory() {
 }
 #endif
 
-}  // namespace platform_test
+}  // namespace veld_test

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace platform_test {
+namespace veld_test {
 
 class TempDirectory {
  public:
@@ -12,12 +12,12 @@ class TempDirectory {
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
 
-  // The Windows path of the directory ("Z:\tmp\veld-platform-...", no final "\"),
+  // The Windows path of the directory ("Z:\tmp\veld-test-...", no final "\"),
   // or of a name inside it.
   const std::string& path() const { return path_; }
   std::string path(const std::string& relative) const { return path_ + "\\" + relative; }
 #ifndef _WIN32
-  // The same on Linux ("/tmp/veld-platform-...").
+  // The same on Linux ("/tmp/veld-test-...").
   std::string linuxPath(const std::string& relative = "") const;
 #endif
 
@@ -44,4 +44,4 @@ class CurrentDirectory {
   std::string saved_;
 };
 
-}  // namespace platform_test
+}  // namespace veld_test
