@@ -30,8 +30,14 @@ case $what in
     make_dir native-test
     configure fuzz -DVELD_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     make_dir fuzz
-    # One ctest run over the three builds, with one summary.
-    printf 'subdirs("native-test")\nsubdirs("win32")\nsubdirs("fuzz")\n' >"$build/CTestTestfile.cmake"
+    # One ctest run over the three builds, with one summary, and the checks that need
+    # both builds.
+    {
+      printf 'subdirs("native-test")\nsubdirs("win32")\nsubdirs("fuzz")\n'
+      printf 'add_test(both.veldbuild_list "%s/tests/cli/same_listing.sh" "%s/native-test/builder/cli/veldbuild" "%s/win32/builder/cli/veldbuild.exe" "%s/examples/demo/demo.isf")\n' \
+        "$top" "$build" "$build" "$top"
+      printf 'set_tests_properties(both.veldbuild_list PROPERTIES FIXTURES_REQUIRED wine LABELS wine ENVIRONMENT "VELD_WINEPREFIX=%s/win32/wineprefix")\n' "$build"
+    } >"$build/CTestTestfile.cmake"
     ;;
   *) echo "usage: $0 dist|tests" >&2; exit 2 ;;
 esac
