@@ -38,13 +38,10 @@ endif()
 # veld_wine_test(name COMMAND...): a script or program that runs Windows programs
 # itself; it gets VELD_WINE_RUN (the wrapper), VELD_WIN32_BUILD and VELD_DIST.
 function(veld_wine_test name)
-  cmake_parse_arguments(T "DISPLAY" "" "COMMAND" ${ARGN})
+  cmake_parse_arguments(T "" "" "COMMAND" ${ARGN})
   add_test(NAME win32.${name} COMMAND ${T_COMMAND})
   set(env "VELD_WINE_RUN=${VELD_WINE_RUN}" "VELD_WIN32_BUILD=${CMAKE_BINARY_DIR}"
     "VELD_DIST=${VELD_DIST_DIR}" "VELD_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
-  if(T_DISPLAY)
-    list(APPEND env VELD_WINE_DISPLAY=1)
-  endif()
   set_tests_properties(win32.${name} PROPERTIES LABELS wine FIXTURES_REQUIRED wine
     ENVIRONMENT "${env}")
 endfunction()

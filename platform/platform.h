@@ -142,6 +142,11 @@ FileTime currentFileTime();  // UTC
 int fullPath(const char* path, char* out, size_t outSize);
 int modulePath(char* out, size_t outSize);      // the running program, as a Windows path
 int temporaryDirectory(char* out, size_t outSize);  // ends with a backslash
+// The Windows directory (GetWindowsDirectoryA), without a final backslash. Linux has
+// none: the temporary directory stands in for it (also without the backslash).
+int windowsDirectory(char* out, size_t outSize);
+// The calling thread's id (GetCurrentThreadId; on Linux the kernel's thread id).
+uint32_t currentThreadId();
 // The user-interface language of the user: 9 English, 12 French (Windows primary ids).
 // Linux: 12 when the first set of LC_ALL, LC_MESSAGES, LANG starts with "fr".
 int userLanguage();
@@ -162,6 +167,10 @@ int messageBox(const char* text, const char* caption, unsigned type);
 // Writes ANSI text to the standard output (stream 1) or error stream (2) of a console
 // program: as it stands on Windows, as UTF-8 on Linux, where terminals expect it.
 void consoleWrite(int stream, const char* text);
+// A command-line argument of a console program in the ANSI code page: as it stands
+// on Windows; on Linux, where arguments are UTF-8, converted ("?" for a character
+// 1252 lacks). kErrInvalid when out is too small.
+int argumentToAnsi(const char* argument, char* out, size_t outSize);
 
 }  // namespace platform
 

@@ -1,6 +1,7 @@
 // Where things are on Linux, given as Windows paths on drive Z:.
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <string>
@@ -37,6 +38,19 @@ int temporaryDirectory(char* out, size_t outSize) {
   if (directory.back() != '\\') directory += '\\';
   return posix::copyOut(directory, out, outSize);
 }
+
+int windowsDirectory(char* out, size_t outSize) {
+  char directory[kMaxPath * 4];
+  if (int result = temporaryDirectory(directory, sizeof directory)) {
+    if (out && outSize) out[0] = '\0';
+    return result;
+  }
+  std::string text(directory);
+  if (text.size() > 3 && text.back() == '\\') text.pop_back();
+  return posix::copyOut(text, out, outSize);
+}
+
+uint32_t currentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 
 int userLanguage() {
   // The order in which the C library picks the language of messages.

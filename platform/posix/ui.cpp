@@ -1,6 +1,7 @@
 // The user interface on Linux: no window system, so a message box is a line on
 // standard error answered by its default button.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -42,6 +43,17 @@ int messageBox(const char* text, const char* caption, unsigned type) {
 
 void consoleWrite(int stream, const char* text) {
   fputs(posix::ansiToUtf8(text ? text : "").c_str(), stream == 2 ? stderr : stdout);
+}
+
+int argumentToAnsi(const char* argument, char* out, size_t outSize) {
+  if (!out || outSize == 0) return kErrInvalid;
+  std::string ansi = posix::utf8ToAnsi(argument ? argument : "");
+  if (ansi.size() >= outSize) {
+    out[0] = '\0';
+    return kErrInvalid;
+  }
+  memcpy(out, ansi.c_str(), ansi.size() + 1);
+  return kOk;
 }
 
 }  // namespace platform

@@ -50,6 +50,15 @@ int temporaryDirectory(char* out, size_t outSize) {
   return finish(GetTempPathA(sizeOf(outSize), out), out, outSize);
 }
 
+int windowsDirectory(char* out, size_t outSize) {
+  if (!out || outSize == 0) return kErrInvalid;
+  SetLastError(NO_ERROR);
+  UINT size = outSize > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<UINT>(outSize);
+  return finish(GetWindowsDirectoryA(out, size), out, outSize);
+}
+
+uint32_t currentThreadId() { return GetCurrentThreadId(); }
+
 int userLanguage() {
   // GetUserDefaultUILanguage exists from Windows 2000 on; before, the user's
   // locale is the best guess.

@@ -30,4 +30,16 @@ int messageBox(const char* text, const char* caption, unsigned type) {
   return MessageBoxA(GetActiveWindow(), text, caption, type);
 }
 
+int argumentToAnsi(const char* argument, char* out, size_t outSize) {
+  if (!out || outSize == 0) return kErrInvalid;
+  if (!argument) argument = "";
+  size_t length = static_cast<size_t>(lstrlenA(argument));
+  if (length >= outSize) {
+    out[0] = '\0';
+    return kErrInvalid;
+  }
+  CopyMemory(out, argument, length + 1);
+  return kOk;
+}
+
 }  // namespace platform

@@ -1,0 +1,193 @@
+// unzipExecute: the call sequence around the functions, and the engine's life cycle.
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+
+#include "archive/common/engine_threads.h"
+#include "archive/common/path_text.h"
+#include "archive/unzip/call.h"
+#include "archive/unzip/functions.h"
+#include "archive/unzip/report.h"
+#include "archive/unzip/unzip.h"
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(UNZIP_GENERATION_SIZE_1 == 100, "generation 1 is 100 bytes");
+static_assert(UNZIP_GENERATION_SIZE_2 == 110, "generation 2 is 110 bytes");
+static_assert(UNZIP_GENERATION_SIZE_3 == 142, "generation 3 is 142 bytes");
+static_assert(UNZIP_GENERATION_SIZE_4 == 170, "generation 4 is 170 bytes");
+static_assert(sizeof(ZipItemInfo) == 310, "ZipItemInfo is packed");
+#endif
+
+namespace unzip {
+namespace {
+
+struct UnzipEngineContext : archive::EngineContext {};
+
+archive::EngineThreads<UnzipEngineContext> g_threads;
+
+// Calls live on the heap (they hold big buffers) through malloc: operator new would
+// bring the exception runtime into the installer.
+Call* newCall() {
+  void* memory = malloc(sizeof(Call));
+  return memory ? new (memory) Call() : nullptr;
+}
+
+void deleteCall(Call* call) {
+  call->~Call();
+  free(call);
+}
+
+// The callback convention of a record size, or 0 for a size no generation has.
+int conventionOf(uint32_t size) {
+  if (size == UNZIP_GENERATION_SIZE_1) return 100;
+  if (size == UNZIP_GENERATION_SIZE_2) return 200;
+  if (size == UNZIP_GENERATION_SIZE_3) return 300;
+  if (size == UNZIP_GENERATION_SIZE_4) return 500;
+  return 0;
+}
+
+// A field the caller's record holds, whatever its size says about the rest.
+template <class T>
+T fieldIfPresent(const UNZIPCMDSTRUCT* record, size_t offset) {
+  T value{};
+  if (record->structSize >= offset + sizeof(T))
+    memcpy(&value, reinterpret_cast<const char*>(record) + offset, sizeof(T));
+  return value;
+}
+
+bool hasDestinationShape(const char* destination) {
+  char path[platform::kMaxPath];
+  archive::copyRecordPath(destination, path, sizeof path);
+  const char letter = static_cast<char>(path[0] | 0x20);
+  return (letter >= 'a' && letter <= 'z' && path[1] == ':') || (path[0] == '\\' && path[1] == '\\');
+}
+
+// The checks of the record before the archive is opened.
+int checkRecord(Call* call) {
+  const UNZIPCMDSTRUCT& c = call->command;
+  if (!c.lpszZIPFile || !*c.lpszZIPFile) return call->failure.set(UNZIP_SYNTAX, "ZIP filename not provided");
+  if (c.freshenFlag && c.updateFlag)
+    return call->failure.set(UNZIP_SYNTAX, "Can't freshen and update at the same time");
+  if (c.freshenFlag || c.updateFlag) {
+    if (!c.lpszDestination) return call->failure.set(UNZIP_SYNTAX, "Need destination path when updating or freshening");
+    if (strlen(c.lpszDestination) < 2) return call->failure.set(UNZIP_SYNTAX, "Destination path not complete");
+    if (!hasDestinationShape(c.lpszDestination))
+      return call->failure.set(UNZIP_SYNTAX, "Destination path must include drive letter");
+  }
+  if (c.decryptFlag && (!c.lpszDecryptCode || strlen(c.lpszDecryptCode) > 127))
+    return call->failure.set(UNZIP_SYNTAX, "Decryption key not provided, or too long");
+  return 0;
+}
+
+int dispatch(Call* call) {
+  switch (call->command.Function) {
+    case UNZIP_COUNTALL: return countAll(call);
+    case UNZIP_COUNTMATCHING: return countMatching(call);
+    case UNZIP_GETINFOBYINDEX: return infoByIndex(call);
+    case UNZIP_EXTRACT: return extract(call);
+    default: return call->failure.set(UNZIP_SYNTAX, "Unknown function requested");
+  }
+}
+
+// The call itself, on a fresh Call; the record's size has been checked.
+void run(Call* call) {
+  if (checkRecord(call)) return;
+  archive::copyRecordPath(call->command.lpszZIPFile, call->archivePath, sizeof call->archivePath);
+  if (platform::fullPath(call->archivePath, call->archiveFullPath, sizeof call->archiveFullPath) != 0)
+    archive::copyText(call->archivePath, call->archiveFullPath, sizeof call->archiveFullPath);
+  if (call->reader.init(&call->failure)) return;
+  if (call->archive.open(call->archivePath, call->subOption(UNZIP_ANSI_NAMES), &call->failure)) return;
+  dispatch(call);
+}
+
+// A failure found before the record could be taken over: reported with what the
+// caller's record holds of the quiet flag and the message callback.
+int32_t failEarly(const UNZIPCMDSTRUCT* record, archive::DiagnosticLog* log, int32_t code, const char* detail) {
+  Call* call = newCall();
+  if (!call) return code;
+  call->failure.set(code, detail);
+  if (record) {
+    // Quiet as the caller asked, even when the size is wrong: every generation has it.
+    call->command.quietFlag = record->quietFlag;
+    call->display.callback = fieldIfPresent<MessageDisplayCallback>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplay));
+    call->display.userData = fieldIfPresent<void*>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplayData));
+  }
+  reportEnd(log, *call);
+  deleteCall(call);
+  return code;
+}
+
+}  // namespace
+}  // namespace unzip
+
+using unzip::g_threads;
+
+int unzipEngineStartup(void* module) { return g_threads.startup(module); }
+int unzipEngineAttachThread(void) { return g_threads.attach(); }
+int unzipEngineDetachThread(void) { return g_threads.detach(); }
+int unzipEngineShutdown(void) { return g_threads.shutdown(); }
+
+int32_t unzipExecute(UNZIPCMDSTRUCT* record) {
+  using namespace unzip;
+  UnzipEngineContext* context = g_threads.currentOrCreate();
+  if (!context) return UNZIP_NO_MEMORY;
+  archive::BusyScope busy(context);
+  if (!busy.entered()) return failEarly(record, nullptr, UNZIP_BUSY, "Re-entry not permitted");
+  if (!record) return failEarly(nullptr, nullptr, UNZIP_SYNTAX, "UNZIP command structure not provided");
+
+  const uint32_t size = record->structSize;
+  const int convention = conventionOf(size);
+  archive::DiagnosticLog log;
+  if (fieldIfPresent<int32_t>(record, offsetof(UNZIPCMDSTRUCT, diagnosticFlag))) log.open();
+  if (convention == 0) {
+    if (log.isOpen()) {
+      log.write("\r\n--- Varnok UnZIP Diagnostic Log [DLL/SLL] - UNZIPCMDSTRUCT as received ---\r\n");
+      log.bytes(record, size < sizeof(UNZIPCMDSTRUCT) ? size : sizeof(UNZIPCMDSTRUCT));
+    }
+    return failEarly(record, &log, UNZIP_SYNTAX, "UNZIPCMDSTRUCT Size is incorrect.");
+  }
+  Call* call = newCall();
+  if (!call) return failEarly(record, &log, UNZIP_NO_MEMORY, "Error allocating memory from local heap");
+  memcpy(&call->command, record, size);
+  call->convention = convention;
+  call->display.callback = call->command.lpMessageDisplay;
+  call->display.userData = call->command.lpMessageDisplayData;
+  if (log.isOpen()) logRecord(&log, *call, size);
+
+  run(call);
+
+  record->returnCount = call->command.returnCount;
+  reportEnd(&log, *call);
+  const int32_t code = call->failure.code;
+  deleteCall(call);
+  return code;
+}
+
+const char* unzipErrorText(int32_t code) {
+  switch (code) {
+    case 2: return "Unexpected end of zip file";
+    case 3: return "Zip file structure invalid";
+    case 4:
+    case 5: return "Out of memory";
+    case 9: return "File not found";
+    case 11: return "No files to test, extract, etc.";
+    case 25: return "Index out of bounds";
+    case 26: return "Multi-disk archive, not supported";
+    case 28: return "Error creating output file";
+    case 29: return "Error opening archive";
+    case 39: return "Bad CRC";
+    case 40: return "Application cancelled operation";
+    case 41: return "File skipped, encrypted";
+    case 42: return "File skipped, unknown compression method";
+    case 44: return "Bad or missing decryption key";
+    case 45: return "Busy, can't re-enter now";
+    case 46: return "Can't extract a Volume ID item";
+    case 47: return "Command syntax error";
+    case 48: return "User cancelled this operation";
+    case 49: return "User skipped this operation";
+    case 50: return "Disk full";
+    default: return "-";
+  }
+}

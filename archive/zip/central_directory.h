@@ -1,0 +1,73 @@
+// Reads the central directory of an existing archive: the end record, then every
+// central header in order, each checked against its local header. Nothing in the
+// file is trusted: every size and offset is checked against the file before use, no
+// read goes past its end, and no allocation exceeds the file's own size.
+//
+// Results: 0; 2 (ZIP_ERR_EOF) when the file ends where a record should be; 3
+// (ZIP_ERR_FORMAT) when the structure is invalid. Warnings (a preamble, garbage
+// at the end, multiple disk numbers) leave the result 0.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/zip/zip_entry.h"
+
+namespace zipengine {
+
+// Random access to the archive's bytes.
+class ArchiveSource {
+ public:
+  virtual ~ArchiveSource() = default;
+  virtual uint64_t size() const = 0;
+  // Reads exactly n bytes at offset; false when they are not all there.
+  virtual bool readAt(uint64_t offset, void* buffer, size_t n) = 0;
+};
+
+class MemorySource : public ArchiveSource {
+ public:
+  MemorySource(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  uint64_t size() const override { return size_; }
+  bool readAt(uint64_t offset, void* buffer, size_t n) override;
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+// The reader's messages; their texts are the engine's (zip_texts.h, kTextReaderBase + id).
+enum ReaderMessage {
+  kReaderMissingEnd,
+  kReaderCentralStart,
+  kReaderCentralSize,
+  kReaderWrongCount,
+  kReaderMultipleDisks,
+  kReaderPreamble,       // with the preamble's size
+  kReaderGarbageAtEnd,
+  kReaderNoDescriptor,   // with the entry's name
+  kReaderBadDescriptor,
+  kReaderBadLocalOffset,
+  kReaderNamesDiffer,
+  kReaderZeroLengthName, // with the entry's number
+  kReaderTruncated,      // with the entry's name, or empty for the end record
+};
+
+struct ReaderNote {
+  ReaderMessage message;
+  std::string subject;  // the name, number or size the message is about
+};
+
+struct CentralDirectory {
+  std::vector<ZipEntry> entries;  // in central directory order, offsets from the file's start
+  uint64_t preambleSize = 0;      // bytes before the first entry (kept when rewriting)
+  std::string comment;            // the archive comment
+  std::vector<ReaderNote> warnings;
+  ReaderNote error{};             // what made the result non-zero
+};
+
+// ansiNames: names are ANSI (wZipSubOptions bit 11); otherwise converted from OEM.
+int readCentralDirectory(ArchiveSource& source, bool ansiNames, CentralDirectory* out);
+
+}  // namespace zipengine

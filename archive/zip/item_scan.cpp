@@ -1,0 +1,185 @@
+#include "archive/zip/item_scan.h"
+
+#include "archive/common/dos_time.h"
+#include "archive/common/path_text.h"
+#include "archive/zip/internal_name.h"
+#include "platform/platform.h"
+
+namespace zipengine {
+
+namespace {
+
+// Deeper than any real tree; a guard against directory links that loop.
+constexpr int kMaxDepth = 64;
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+archive::DosDateTime dosTimeOf(platform::FileTime utc) {
+  archive::DosDateTime dos{};
+  archive::dosFromFileTime(platform::toLocalFileTime(utc), &dos);
+  return dos;
+}
+
+}  // namespace
+
+std::string foldedName(const std::string& name) {
+  std::string folded(name);
+  for (char& c : folded) c = archive::lowerAnsi(c);
+  return folded;
+}
+
+ItemScanner::ItemScanner(Call& call, std::vector<ZipEntry>& existing, std::vector<NewName>& newNames,
+                         const std::string& archiveFullPath)
+    : call_(call), existing_(existing), newNames_(newNames), archiveFullPath_(archiveFullPath) {
+  existingByName_.reserve(existing.size());
+  for (size_t i = 0; i < existing.size(); ++i) existingByName_.emplace(foldedName(existing[i].name), i);
+}
+
+std::string ItemScanner::nameOf(const std::string& path, bool isDirectory) const {
+  NameOptions options;
+  options.storePaths = call_.settings.storePaths;
+  options.dosify = call_.settings.dosify;
+  if (call_.settings.relativePaths) options.base = base_;
+  return internalName(path, isDirectory, options);
+}
+
+bool ItemScanner::hiddenSkipped(uint32_t attributes) const {
+  return !call_.settings.includeHidden && (attributes & (platform::kAttrHidden | platform::kAttrSystem));
+}
+
+std::string ItemScanner::keyOf(const std::string& name) const {
+  // Names are compared as they will read back: the trip through the OEM code page
+  // may merge two ANSI names (a character the OEM page lacks becomes its best fit).
+  std::string stored(name);
+  if (!call_.settings.ansiNames && !stored.empty()) {
+    platform::ansiToOem(&stored[0]);
+    platform::oemToAnsi(&stored[0]);
+  }
+  return foldedName(stored);
+}
+
+void ItemScanner::take(const std::string& path, const std::string& name, uint32_t attributes, platform::FileTime utc,
+                       bool isDirectory) {
+  if (name.empty()) return;
+  std::string key = keyOf(name);
+  auto found = existingByName_.find(key);
+  if (found != existingByName_.end()) {
+    ZipEntry& e = existing_[found->second];
+    if (e.selected) return;
+    e.selected = true;
+    e.path = path;
+    e.fileTime = dosTimeOf(utc);
+    e.fileAttributes = isDirectory ? platform::kAttrDirectory : attributes;
+    return;
+  }
+  NewName n;
+  n.path = path;
+  n.name = name;
+  n.key = std::move(key);
+  n.time = dosTimeOf(utc);
+  n.attributes = attributes;
+  n.isDirectory = isDirectory;
+  newNames_.push_back(std::move(n));
+}
+
+void ItemScanner::addDirectory(const std::string& path) {
+  if (!call_.settings.directoryEntries || !call_.settings.storePaths) return;
+  uint32_t attributes = 0;
+  platform::FileTime utc{};
+  if (platform::fileInfo(path.c_str(), nullptr, &utc, &attributes) != 0 || !(attributes & platform::kAttrDirectory))
+    return;
+  take(path, nameOf(path, true), attributes, utc, true);
+}
+
+void ItemScanner::addMatch(const std::string& directory, const platform::FindData& data) {
+  std::string path = directory + data.name;
+  // Never the archive itself (it may lie among the files it collects).
+  if (archive::equalNoCase(data.name, archive::lastComponent(archiveFullPath_.c_str()))) {
+    char full[platform::kMaxPath * 4];
+    if (platform::fullPath(path.c_str(), full, sizeof full) == 0 && archive::equalNoCase(full, archiveFullPath_.c_str()))
+      return;
+  }
+  take(path, nameOf(path, false), data.attributes, data.lastWrite, false);
+}
+
+void ItemScanner::searchFiles(const std::string& directory, const std::string& pattern) {
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  if (platform::findFirst((directory + pattern).c_str(), &data, &find) != 0) return;
+  do {
+    if (data.attributes & platform::kAttrDirectory) continue;
+    if (hiddenSkipped(data.attributes)) continue;
+    addMatch(directory, data);
+  } while (platform::findNext(find, &data) == 0);
+  platform::findClose(find);
+}
+
+int ItemScanner::walk(const std::string& directory, const std::string& pattern, int depth) {
+  // One listing gives both the files and the subdirectories when the pattern takes all.
+  const bool everything = pattern == "*.*" || pattern == "*";
+  if (!everything) searchFiles(directory, pattern);
+  std::vector<std::string> subdirectories;
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  if (platform::findFirst((directory + "*.*").c_str(), &data, &find) == 0) {
+    do {
+      if (hiddenSkipped(data.attributes)) continue;
+      if (data.attributes & platform::kAttrDirectory)
+        subdirectories.push_back(directory + data.name);
+      else if (everything)
+        addMatch(directory, data);
+    } while (platform::findNext(find, &data) == 0);
+    platform::findClose(find);
+  }
+  call_.pollMajor();
+  if (call_.cancelled()) return ZIP_ERR_ABORT;
+  if (depth >= kMaxDepth) return 0;
+  for (const std::string& sub : subdirectories) {
+    addDirectory(sub);
+    if (int result = walk(sub + "\\", pattern, depth + 1)) return result;
+  }
+  return 0;
+}
+
+int ItemScanner::scan(const std::string& item) {
+  std::string path(item);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  if (call_.settings.recurse && !path.empty() && !hasWildcard(path)) {
+    uint32_t attributes = 0;
+    std::string trimmed = path;
+    while (trimmed.size() > 3 && isSeparator(trimmed.back())) trimmed.pop_back();
+    if (platform::fileAttributes(trimmed.c_str(), &attributes) == 0 && (attributes & platform::kAttrDirectory))
+      path = trimmed + (isSeparator(trimmed.back()) ? "*.*" : "\\*.*");
+  }
+  size_t cut = path.find_last_of('\\');
+  if (cut == std::string::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  std::string pattern = path.substr(directory.size());
+  base_ = directory;
+
+  // The item's own directory, unless it is a drive root such as C:\.
+  if (directory.size() > 3) addDirectory(directory.substr(0, directory.size() - 1));
+  if (pattern.empty()) return 0;
+  if (call_.settings.recurse) return walk(directory, pattern, 0);
+  searchFiles(directory, pattern);
+  return 0;
+}
+
+bool ItemScanner::selectForDelete(const std::string& item) {
+  base_.clear();
+  std::string name = nameOf(item, false);
+  if (name.empty()) return false;
+  bool matched = false;
+  for (const std::string& candidate : {name, name + "/"}) {
+    auto found = existingByName_.find(keyOf(candidate));
+    if (found == existingByName_.end()) continue;
+    existing_[found->second].selected = true;
+    matched = true;
+  }
+  return matched;
+}
+
+}  // namespace zipengine

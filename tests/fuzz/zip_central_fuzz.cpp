@@ -1,0 +1,45 @@
+// libFuzzer target for the zip engine's reader of an existing archive's central
+// directory (what ZIP_UPDATE and ZIP_FRESHEN read before they write). Each input is an
+// archive file, copied into a buffer of exactly its size so that any overread is
+// caught. Whatever the bytes, the reader must answer 0, 2 or 3, and on success every
+// entry must lie inside the file with its name, header and data before the central
+// directory, as the writer will copy them.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "archive/zip/central_directory.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
+  if (size) std::memcpy(copy.get(), data, size);
+  zipengine::MemorySource source(copy.get(), size);
+  zipengine::CentralDirectory directory;
+  // Both name conventions, chosen by the input so that each sees every shape.
+  const bool ansiNames = size % 2 == 1;
+  int result = zipengine::readCentralDirectory(source, ansiNames, &directory);
+  require(result == 0 || result == 2 || result == 3);
+  if (result != 0) {
+    require(directory.entries.empty());
+    return 0;
+  }
+  require(directory.preambleSize <= size);
+  for (const zipengine::ZipEntry& e : directory.entries) {
+    require(!e.storedName.empty() && e.name.size() == e.storedName.size());
+    require(e.localOffset >= directory.preambleSize);
+    require(e.localOffset <= size && e.span() <= size - e.localOffset);
+    require(e.localHeaderSize >= 30 + e.storedName.size());
+    require(e.descriptorSize == 0 || e.descriptorSize == 12 || e.descriptorSize == 16 || e.descriptorSize == 20 ||
+          e.descriptorSize == 24);
+  }
+  return 0;
+}

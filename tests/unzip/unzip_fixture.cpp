@@ -1,0 +1,79 @@
+#include "tests/unzip/unzip_fixture.h"
+
+#include <string.h>
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace unzip_test {
+namespace {
+
+int32_t ARCHIVE_CALLBACK recordMessage(uint32_t type, uint32_t style, int32_t, int32_t, char* text, const char* caption,
+                                       void* userData) {
+  MessageLog* log = static_cast<MessageLog*>(userData);
+  if (type == 13) return 0;  // text lookup: kept as it is
+  log->shown.push_back(Shown{type, style, text, caption});
+  return log->next < log->answers.size() ? log->answers[log->next++] : 1;
+}
+
+void listTree(const std::string& root, const std::string& relative, std::vector<std::string>* out) {
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  const std::string folder = relative.empty() ? root : root + "\\" + relative;
+  if (platform::findFirst((folder + "\\*").c_str(), &data, &find) != 0) return;
+  do {
+    const std::string name = relative.empty() ? data.name : relative + "\\" + data.name;
+    if (data.attributes & platform::kAttrDirectory) {
+      out->push_back(name + "\\");
+      listTree(root, name, out);
+    } else {
+      out->push_back(name);
+    }
+  } while (platform::findNext(find, &data) == 0);
+  platform::findClose(find);
+}
+
+}  // namespace
+
+UNZIPCMDSTRUCT installerRecord(int function, const char* archive) {
+  UNZIPCMDSTRUCT record;
+  memset(&record, 0, sizeof record);
+  record.structSize = UNZIP_GENERATION_SIZE_3;
+  record.Function = function;
+  record.lpszZIPFile = archive;
+  record.index = -1;
+  record.overWriteFlag = 1;
+  record.quietFlag = 1;
+  record.noDirectoryNamesFlag = 1;
+  record.recurseFlag = 1;
+  return record;
+}
+
+void MessageLog::attach(UNZIPCMDSTRUCT* record) {
+  record->lpMessageDisplay = recordMessage;
+  record->lpMessageDisplayData = this;
+  record->quietFlag = 0;
+}
+
+std::string MessageLog::lastError() const {
+  for (size_t i = shown.size(); i-- > 0;)
+    if (shown[i].type == 11) return shown[i].text;
+  return "";
+}
+
+ArchiveFolder::ArchiveFolder(const std::vector<TestMember>& members, const std::string& name)
+    : ArchiveFolder(buildZip(members).bytes, name) {}
+
+ArchiveFolder::ArchiveFolder(const std::string& bytes, const std::string& name) : archive_(folder_.path(name)) {
+  veld_test::writeFile(archive_, bytes);
+}
+
+std::vector<std::string> ArchiveFolder::tree(const std::string& relative) const {
+  std::vector<std::string> out;
+  listTree(folder_.path(), relative, &out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace unzip_test
