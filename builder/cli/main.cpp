@@ -19,10 +19,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::strcmp(argv[1], "list") != 0) return usage();
+  // Arguments are ANSI on Windows and UTF-8 on Linux; the project path is ANSI.
+  char argument[platform::kMaxPath * 4];
   char path[platform::kMaxPath * 4];
-  if (platform::fullPath(argv[2], path, sizeof path) != 0) {
+  if (platform::argumentToAnsi(argv[2], argument, sizeof argument) != 0 ||
+      platform::fullPath(argument, path, sizeof path) != 0) {
     std::string message = texts::text(kTextCantOpen);
-    message.replace(message.find("%s"), 2, argv[2]);
+    message.replace(message.find("%s"), 2, argument);
     platform::consoleWrite(2, (message + "\n").c_str());
     return 1;
   }
