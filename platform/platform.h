@@ -171,6 +171,8 @@ void consoleWrite(int stream, const char* text);
 // on Windows; on Linux, where arguments are UTF-8, converted ("?" for a character
 // 1252 lacks). kErrInvalid when out is too small.
 int argumentToAnsi(const char* argument, char* out, size_t outSize);
+// The full Windows path of a command-line path argument: argumentToAnsi, then fullPath.
+int argumentFullPath(const char* argument, char* out, size_t outSize);
 
 }  // namespace platform
 

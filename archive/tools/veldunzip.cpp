@@ -18,6 +18,7 @@
 #include <string>
 
 #include "archive/unzip/unzip.h"
+#include "archive/tools/console.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,23 +30,6 @@ int usage() {
                          "       veldunzip -l ARCHIVE\n"
                          "       veldunzip -c ARCHIVE\n");
   return UNZIP_SYNTAX;
-}
-
-int32_t ARCHIVE_CALLBACK printMessage(uint32_t type, uint32_t, int32_t, int32_t, char* text, const char* caption,
-                                      void*) {
-  if (type == 13) return 0;  // the text lookup: keep every text as it is
-  std::string line = std::string(caption) + ": " + text;
-  if (line.empty() || line.back() != '\n') line += '\n';
-  platform::consoleWrite(2, line.c_str());
-  return IDOK;
-}
-
-bool fullPathOf(const char* argument, std::string* out) {
-  char path[platform::kMaxPath * 8], full[platform::kMaxPath * 8];
-  if (platform::argumentToAnsi(argument, path, sizeof path) != 0) return false;
-  if (platform::fullPath(path, full, sizeof full) != 0) return false;
-  *out = full;
-  return true;
 }
 
 UNZIPCMDSTRUCT record(int32_t function, const std::string& archive) {

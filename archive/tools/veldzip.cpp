@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/zip/zip_command.h"
+#include "archive/tools/console.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,15 +28,6 @@ int usage() {
                          "usage: veldzip [-f add|update|freshen|delete] [-0..-9] [-r] [-q] [-v] [-j] [-D] [-S] [-A] "
                          "[-L] ARCHIVE PATH...\n");
   return ZIP_ERR_PARMS;
-}
-
-int32_t ARCHIVE_CALLBACK printMessage(uint32_t type, uint32_t, int32_t, int32_t, char* text, const char* caption,
-                                      void*) {
-  if (type == 13) return 0;  // the text lookup: keep every text as it is
-  std::string line = std::string(caption) + ": " + text;
-  if (line.empty() || line.back() != '\n') line += '\n';
-  platform::consoleWrite(2, line.c_str());
-  return IDOK;
 }
 
 int32_t ARCHIVE_CALLBACK printStatus(const char* text, uint32_t percent, void* userData) {
@@ -53,14 +45,6 @@ bool functionOf(const char* name, int32_t* function) {
   for (const auto& f : kFunctions)
     if (strcmp(name, f.name) == 0) return *function = f.code, true;
   return false;
-}
-
-bool fullPathOf(const char* argument, std::string* out) {
-  char path[platform::kMaxPath * 8], full[platform::kMaxPath * 8];
-  if (platform::argumentToAnsi(argument, path, sizeof path) != 0) return false;
-  if (platform::fullPath(path, full, sizeof full) != 0) return false;
-  *out = full;
-  return true;
 }
 
 }  // namespace

@@ -19,11 +19,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::strcmp(argv[1], "list") != 0) return usage();
-  // Arguments are ANSI on Windows and UTF-8 on Linux; the project path is ANSI.
-  char argument[platform::kMaxPath * 4];
   char path[platform::kMaxPath * 4];
-  if (platform::argumentToAnsi(argv[2], argument, sizeof argument) != 0 ||
-      platform::fullPath(argument, path, sizeof path) != 0) {
+  if (platform::argumentFullPath(argv[2], path, sizeof path) != 0) {
+    char argument[platform::kMaxPath * 4];
+    if (platform::argumentToAnsi(argv[2], argument, sizeof argument) != 0) argument[0] = 0;
     std::string message = texts::text(kTextCantOpen);
     message.replace(message.find("%s"), 2, argument);
     platform::consoleWrite(2, (message + "\n").c_str());
