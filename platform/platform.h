@@ -167,6 +167,9 @@ int messageBox(const char* text, const char* caption, unsigned type);
 // Writes ANSI text to the standard output (stream 1) or error stream (2) of a console
 // program: as it stands on Windows, as UTF-8 on Linux, where terminals expect it.
 void consoleWrite(int stream, const char* text);
+// consoleWrite in a colour (0x00BBGGRR, as Windows' RGB) when the stream is a terminal
+// (the console's nearest colour on Windows, an escape sequence on Linux), plain otherwise.
+void consoleWriteColoured(int stream, const char* text, uint32_t rgb);
 // A command-line argument of a console program in the ANSI code page: as it stands
 // on Windows; on Linux, where arguments are UTF-8, converted ("?" for a character
 // 1252 lacks). kErrInvalid when out is too small.

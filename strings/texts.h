@@ -46,7 +46,29 @@ enum BuilderText {
   kTextNoParent = 154,           // "<no parent (root)>"
   kTextSelectFile = 155,         // "Select a file"
   kTextAllFilesFilter = 156,     // "All files (*.*)"
+  kTextErasing = 157,            // "Erasing old files..."
   kTextBuilding = 158,           // "Building..."
+  kTextGetFileTimeError = 159,   // "GetFileTime error %s"
+  kTextProcessingFeature = 161,  // "Processing feature %u - %s - parent=%d..."
+  kTextBuildingZip = 162,        // "Building zip file %s - (path=%s) ..."
+  kTextNoFile = 163,             // "Warning : no file"
+  kTextCancelled = 164,          // "Cancel by user"
+  kTextZipError = 165,           // "Error while creating zip file %s"
+  kTextBuildingFile = 166,       // "Building %s..."
+  kTextStartingZips = 167,       // "Starting the build of zip files..."
+  kTextSettingMissing = 168,     // "Parsing error : %s missing"
+  kTextBuildingList = 169,       // "Building files list..."
+  kTextDone = 170,               // "Done : success."
+  kTextStartingExe = 171,        // "Starting the build of single EXE file %s..."
+  kTextAddingToExe = 172,        // "Adding file %s to exe file..."
+  // Refusals of the build, before anything is erased or written.
+  kTextNoOutputDirectory = 180,
+  kTextOutputIsRoot = 181,
+  kTextOutputHoldsSource = 182,
+  kTextOutputInsideGroup = 183,
+  kTextValueHasComma = 184,
+  kTextNameTooLong = 185,
+  kTextSingleExeInOutput = 186,
 
   // The command line's own texts.
   kTextCliUsage = 900,

@@ -1,8 +1,10 @@
 // veldbuild on the command line.
 //   veldbuild list PROJECT.isf   print the project's settings, Features and FileSets
+//   veldbuild build PROJECT.isf  build its Package and installers, as the Build button does
 #include <cstring>
 #include <string>
 
+#include "build_command.h"
 #include "list_command.h"
 #include "platform/platform.h"
 #include "strings/texts.h"
@@ -18,7 +20,9 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "list") != 0) return usage();
+  const bool list = argc == 3 && std::strcmp(argv[1], "list") == 0;
+  const bool build = argc == 3 && std::strcmp(argv[1], "build") == 0;
+  if (!list && !build) return usage();
   char path[platform::kMaxPath * 4];
   if (platform::argumentFullPath(argv[2], path, sizeof path) != 0) {
     char argument[platform::kMaxPath * 4];
@@ -28,6 +32,7 @@ int main(int argc, char** argv) {
     platform::consoleWrite(2, (message + "\n").c_str());
     return 1;
   }
+  if (build) return buildProject(path);
   std::string listing;
   int status = listProject(path, listing);
   platform::consoleWrite(1, listing.c_str());

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <new>
@@ -102,7 +103,19 @@ int findFirst(const char* pattern, FindData* data, Find** out) {
   }
 
   std::vector<Entry> entries;
-  if (int result = listMatches(linuxDirectory, posix::foldedName(posix::ansiToUtf8(mask)), &entries)) return result;
+  // A plain name is looked up, not matched against the whole folder: callers that
+  // look up every file of a large folder by name would otherwise take quadratic time.
+  if (mask.find_first_of("*?") == std::string::npos && mask.back() != '.' && mask.back() != ' ') {
+    std::string linuxPath;
+    struct stat status;
+    if (posix::linuxPathOf((directory + mask).c_str(), &linuxPath) != 0 || stat(linuxPath.c_str(), &status) != 0)
+      return kErrNotFound;
+    entries.emplace_back();
+    int directoryFd = open(linuxDirectory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directoryFd < 0) return posix::fromErrno(errno);
+    describe(directoryFd, posix::lastName(linuxPath), &entries.back().data);
+    close(directoryFd);
+  } else if (int result = listMatches(linuxDirectory, posix::foldedName(posix::ansiToUtf8(mask)), &entries)) return result;
   if (entries.empty()) return kErrNotFound;
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.name < b.name;

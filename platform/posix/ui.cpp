@@ -2,6 +2,7 @@
 // standard error answered by its default button.
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -43,6 +44,16 @@ int messageBox(const char* text, const char* caption, unsigned type) {
 
 void consoleWrite(int stream, const char* text) {
   fputs(posix::ansiToUtf8(text ? text : "").c_str(), stream == 2 ? stderr : stdout);
+}
+
+void consoleWriteColoured(int stream, const char* text, uint32_t rgb) {
+  FILE* out = stream == 2 ? stderr : stdout;
+  if (!isatty(fileno(out))) return consoleWrite(stream, text);
+  char start[32];
+  snprintf(start, sizeof start, "\033[38;2;%u;%u;%um", rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
+  fputs(start, out);
+  consoleWrite(stream, text);
+  fputs("\033[0m", out);
 }
 
 int argumentToAnsi(const char* argument, char* out, size_t outSize) {

@@ -25,6 +25,20 @@ void consoleWrite(int stream, const char* text) {
     WriteFile(handle, text, lstrlenA(text), &written, nullptr);
 }
 
+void consoleWriteColoured(int stream, const char* text, uint32_t rgb) {
+  HANDLE handle = GetStdHandle(stream == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handle, &info)) return consoleWrite(stream, text);
+  // The console has 16 colours: each channel on (half or full) or off.
+  const unsigned red = rgb & 0xff, green = (rgb >> 8) & 0xff, blue = (rgb >> 16) & 0xff;
+  WORD colour = (red >= 0x80 ? FOREGROUND_RED : 0) | (green >= 0x80 ? FOREGROUND_GREEN : 0) |
+                (blue >= 0x80 ? FOREGROUND_BLUE : 0);
+  if (red == 0xff || green == 0xff || blue == 0xff) colour |= FOREGROUND_INTENSITY;
+  SetConsoleTextAttribute(handle, colour);
+  consoleWrite(stream, text);
+  SetConsoleTextAttribute(handle, info.wAttributes);
+}
+
 int messageBox(const char* text, const char* caption, unsigned type) {
   // Owned by the thread's active window, so that the box is modal to it.
   return MessageBoxA(GetActiveWindow(), text, caption, type);

@@ -1,0 +1,73 @@
+// The two calls the build makes for every packaged file and archive: its size and local
+// time, and the zip engine.
+#include <cstring>
+
+#include "archive/zip/zip_command.h"
+#include "package_build.h"
+
+namespace {
+
+int32_t ARCHIVE_CALLBACK goOn(const char*, uint32_t, void*) { return 0; }
+
+// The zip engine's messages on the command line: its errors and warnings become red
+// lines, and every question gets the answer that ends the operation, never a box.
+int32_t ARCHIVE_CALLBACK engineMessageToSink(uint32_t type, uint32_t style, int32_t, int32_t, char* text,
+                                             const char*, void* userData) {
+  if (type == 13) return 0;  // text lookup: keep the engine's text
+  if (text && *text) static_cast<BuildSink*>(userData)->add(text, kColourRed);
+  switch (style & MB_TYPEMASK) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+    case MB_CANCELTRYCONTINUE: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
+}  // namespace
+
+bool PackageBuild::getFileInfo(const std::string& path, uint32_t* size, platform::FileTime* localTime) {
+  platform::File* file = nullptr;
+  // No sharing: a file another program holds open is not packaged half-written.
+  if (platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareNone, &file) != 0) return false;
+  platform::FileTime utc = {0, 0};
+  uint64_t bytes = 0;
+  const bool ok = platform::fileLastWriteTime(file, &utc) == 0 && platform::fileSize(file, &bytes) == 0;
+  platform::fileClose(file);
+  if (!ok) return false;
+  *size = static_cast<uint32_t>(bytes);
+  *localTime = platform::toLocalFileTime(utc);
+  return true;
+}
+
+int PackageBuild::createArchive(const std::string& archivePath, const std::vector<std::string>& sources) {
+  // The item list grows with the archive: no fixed limit on the number of files.
+  std::string items;
+  for (const std::string& source : sources) {
+    if (!items.empty()) items += ' ';
+    items += '"';
+    items += source;
+    items += '"';
+  }
+  ZIPCOMMAND command;
+  std::memset(&command, 0, sizeof command);
+  command.structSize = ZIPCOMMAND_SIZE_GEN3;
+  uint32_t attributes = 0;
+  command.Function = platform::fileAttributes(archivePath.c_str(), &attributes) == 0 ? ZIP_UPDATE : ZIP_ADD;
+  command.lpszZIPFile = archivePath.c_str();
+  command.lpszItemList = items.c_str();
+  command.recurseFlag = 0;
+  command.compFactor = 9;
+  command.lpMajorStatus = goOn;
+  // Every file the build lists is packaged, hidden or not: a file line whose file the
+  // archive lacks would stop every installation.
+  command.includeSysHiddenFlag = 1;
+  if (options_.engineMessagesToSink) {
+    command.lpMessageDisplay = engineMessageToSink;
+    command.lpMessageDisplayData = &sink_;
+  }
+  zipEngineStartup(nullptr);
+  return zipExecute(&command);
+}

@@ -1,0 +1,21 @@
+// How the build forms the paths it reads from: shared by the walk and by the checks
+// that run before it.
+#pragma once
+#include <string>
+
+#include "builder/project/tree.h"
+
+// "a\b" from "a" and "b"; no second backslash when `a` already ends with one.
+inline std::string joinPath(const std::string& a, const std::string& b) {
+  if (!a.empty() && a.back() == '\\') return a + b;
+  return a + "\\" + b;
+}
+
+// The folder a FileSet's files come from: an absolute folder as it stands; any other
+// is relative to the project's directory (written "\dir" or "dir").
+inline std::string sourceFolderPath(const std::string& projectDirectory, const std::string& folderValue) {
+  std::string folder = backslashed(folderValue);
+  if (isAbsolutePath(folder)) return folder;
+  return collapseDotDot(folder.empty() || folder[0] != '\\' ? joinPath(projectDirectory, folder)
+                                                             : projectDirectory + folder);
+}

@@ -1,0 +1,148 @@
+// The two installers of a build: the web installation's setup.exe, and the single-exe
+// installer that carries the whole Package after the installer image.
+#include <cstring>
+#include <new>
+
+#include "build_paths.h"
+#include "package_build.h"
+#include "strings/texts.h"
+
+std::string PackageBuild::installerImagePath() const { return joinPath(options_.programDirectory, "setup.exe"); }
+
+bool PackageBuild::readWholeFile(const std::string& path, std::vector<uint8_t>& content) {
+  platform::File* file = nullptr;
+  if (platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareRead, &file) != 0) {
+    message(kTextCantOpen, path, kColourRed);
+    return false;
+  }
+  uint64_t size = 0;
+  bool ok = platform::fileSize(file, &size) == 0;
+  if (ok) {
+    try {
+      content.assign(static_cast<size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+      platform::fileClose(file);
+      message(kTextCantAllocate, kColourRed);
+      return false;
+    }
+  }
+  size_t total = 0;
+  while (ok && total < content.size()) {
+    size_t got = 0;
+    ok = platform::fileRead(file, content.data() + total, content.size() - total, &got) == 0 && got > 0;
+    total += got;
+  }
+  platform::fileClose(file);
+  if (!ok) {
+    content.clear();
+    message(kTextCantRead, path, kColourRed);
+  }
+  return ok;
+}
+
+void PackageBuild::fillTextAreas(std::vector<uint8_t>& image) const {
+  package::fillTextArea(image.data(), image.size(), package::kWebAddressMarker, settings_.webSite.c_str());
+  package::fillTextArea(image.data(), image.size(), package::kWebPathMarker, settings_.webPath.c_str());
+}
+
+int PackageBuild::writeWebSetup() {
+  const std::string path = joinPath(outputDirectory_, "setup.exe");
+  messagef(kColourBlue, kTextBuildingFile, "setup.exe");
+  std::vector<uint8_t> image;
+  if (!readWholeFile(installerImagePath(), image)) return -101;
+  fillTextAreas(image);
+  return writeWholeFile(path, image.data(), image.size()) == 0 ? 0 : -102;
+}
+
+namespace {
+
+// The single-exe file while it is written: deleted unless it was completed, so that no
+// installer without its package is left where the author expects a good one.
+class SingleExeFile {
+ public:
+  explicit SingleExeFile(std::string path) : path_(std::move(path)) {}
+  ~SingleExeFile() {
+    if (file_) platform::fileClose(file_);
+    if (!complete_) platform::fileDelete(path_.c_str());
+  }
+  bool create() {
+    return platform::fileOpen(path_.c_str(), platform::kOpenWrite, platform::kShareRead, &file_) == 0;
+  }
+  bool write(const void* data, size_t size) { return platform::fileWrite(file_, data, size) == 0; }
+  bool close() {
+    platform::File* file = file_;
+    file_ = nullptr;
+    complete_ = platform::fileClose(file) == 0;
+    return complete_;
+  }
+
+ private:
+  std::string path_;
+  platform::File* file_ = nullptr;
+  bool complete_ = false;
+};
+
+}  // namespace
+
+int PackageBuild::buildSingleExe() {
+  message(kTextStartingExe, singleExePath_, kColourBlue);
+
+  // The packaged files: every *.ZIP of the output directory in search order, then the
+  // header. Their names must fit a directory record.
+  std::vector<std::string> names;
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  if (platform::findFirst(joinPath(outputDirectory_, "*.ZIP").c_str(), &data, &find) == 0) {
+    do {
+      if (!(data.attributes & platform::kAttrDirectory)) names.push_back(data.name);
+    } while (platform::findNext(find, &data) == 0);
+    platform::findClose(find);
+  }
+  names.push_back("instinfo.txt");
+  for (const std::string& name : names) {
+    if (name.size() > package::kMaxPackagedName || !checkValue(name)) {
+      if (name.size() > package::kMaxPackagedName) message(kTextNameTooLong, name, kColourRed);
+      return -1;
+    }
+  }
+
+  SingleExeFile exe(singleExePath_);
+  if (!exe.create()) {
+    message(kTextCantCreate, singleExePath_, kColourRed);
+    return -1;
+  }
+  std::vector<uint8_t> content;
+  if (!readWholeFile(installerImagePath(), content)) return -1;
+  fillTextAreas(content);
+  if (!exe.write(content.data(), content.size())) {
+    message(kTextCantWrite, singleExePath_, kColourRed);
+    return -1;
+  }
+  uint64_t offset = content.size();
+
+  std::vector<uint8_t> directory(names.size() * package::kDirectoryRecordSize, 0);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string path = joinPath(outputDirectory_, names[i]);
+    message(kTextAddingToExe, path, kColourGreen);
+    if (!readWholeFile(path, content)) return -1;
+    // Offsets and sizes are 32-bit in the directory: a larger package cannot be found.
+    if (offset + content.size() > 0xFFFFFFFFu || !exe.write(content.data(), content.size())) {
+      message(kTextCantWrite, singleExePath_, kColourRed);
+      return -1;
+    }
+    uint8_t record[package::kDirectoryRecordSize];
+    package::writeDirectoryRecord(names[i].c_str(), static_cast<uint32_t>(offset),
+                                  static_cast<uint32_t>(content.size()), record);
+    std::memcpy(&directory[i * package::kDirectoryRecordSize], record, sizeof record);
+    offset += content.size();
+  }
+  uint8_t trailer[package::kTrailerSize];
+  package::writeTrailer(static_cast<uint32_t>(offset), static_cast<uint32_t>(names.size()), trailer);
+  if (offset + directory.size() + sizeof trailer > 0xFFFFFFFFu || !exe.write(directory.data(), directory.size()) ||
+      !exe.write(trailer, sizeof trailer) || !exe.close()) {
+    message(kTextCantWrite, singleExePath_, kColourRed);
+    return -1;
+  }
+  message(kTextDone, kColourBlue);
+  return 0;
+}
