@@ -37,6 +37,9 @@ case $what in
       printf 'add_test(both.veldbuild_list "%s/tests/cli/same_listing.sh" "%s/native-test/builder/cli/veldbuild" "%s/win32/builder/cli/veldbuild.exe" "%s/examples/demo/demo.isf")\n' \
         "$top" "$build" "$build" "$top"
       printf 'set_tests_properties(both.veldbuild_list PROPERTIES FIXTURES_REQUIRED wine LABELS wine ENVIRONMENT "VELD_WINEPREFIX=%s/win32/wineprefix")\n' "$build"
+      printf 'add_test(both.veldbuild_build "%s/tests/cli/same_build.sh" "%s/native-test/builder/cli/veldbuild" "%s/win32/builder/cli/veldbuild.exe" "%s/dist" "%s/win32/same_build")\n' \
+        "$top" "$build" "$build" "$top" "$build"
+      printf 'set_tests_properties(both.veldbuild_build PROPERTIES FIXTURES_REQUIRED wine LABELS wine ENVIRONMENT "VELD_WINEPREFIX=%s/win32/wineprefix")\n' "$build"
     } >"$build/CTestTestfile.cmake"
     ;;
   *) echo "usage: $0 dist|tests" >&2; exit 2 ;;
