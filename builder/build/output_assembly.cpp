@@ -51,7 +51,7 @@ int PackageBuild::writeWebSetup() {
   std::vector<uint8_t> image;
   if (!readWholeFile(installerImagePath(), image)) return -101;
   fillTextAreas(image);
-  return writeWholeFile(path, image.data(), image.size()) == 0 ? 0 : -102;
+  return writeWholeFile(path, image.data(), image.size());
 }
 
 namespace {

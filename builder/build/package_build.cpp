@@ -88,7 +88,7 @@ int PackageBuild::writeWholeFile(const std::string& path, const void* data, size
   platform::File* file = nullptr;
   if (platform::fileOpen(path.c_str(), platform::kOpenWrite, platform::kShareRead, &file) != 0) {
     message(kTextCantCreate, path, kColourRed);
-    return -1;
+    return -100;
   }
   const int written = platform::fileWrite(file, data, size);
   const int closed = platform::fileClose(file);
@@ -96,7 +96,7 @@ int PackageBuild::writeWholeFile(const std::string& path, const void* data, size
     // A partial file would pass for a good one.
     platform::fileDelete(path.c_str());
     message(kTextCantWrite, path, kColourRed);
-    return -1;
+    return -102;
   }
   return 0;
 }

@@ -92,6 +92,8 @@ class PackageBuild {
   int writeFileList();
   int writeHeader(const std::string (&general)[4]);
   std::string installerImagePath() const;
+  // Creates and writes a whole file: 0, -100 when it cannot be created, -102 when it
+  // cannot be written (it is then deleted).
   int writeWholeFile(const std::string& path, const void* data, size_t size);
 
   Project& project_;
