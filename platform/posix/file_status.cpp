@@ -1,5 +1,9 @@
 #include "platform/posix/file_status.h"
 
+#include <stdlib.h>
+
+#include <string>
+
 namespace platform {
 namespace posix {
 
@@ -13,13 +17,22 @@ FileTime fileTimeFrom(uint64_t value) {
   return FileTime{static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)};
 }
 
-// The current offset of local time from UTC, in seconds.
+// The current offset of local time from UTC, in seconds. Worked out again when the
+// second or TZ changes: tzset reads the zone file each time, and a build asks for every
+// file it packs.
 int64_t currentBias() {
+  thread_local time_t cachedAt = -1;
+  thread_local std::string cachedZone;
+  thread_local int64_t cachedBias = 0;
   time_t now = time(nullptr);
+  const char* zone = getenv("TZ");
+  if (now == cachedAt && cachedZone == (zone ? zone : "\x01")) return cachedBias;
   struct tm local;
   tzset();  // localtime_r need not read TZ again; a changed TZ counts at once
-  if (!localtime_r(&now, &local)) return 0;
-  return local.tm_gmtoff;
+  cachedBias = localtime_r(&now, &local) ? local.tm_gmtoff : 0;
+  cachedAt = now;
+  cachedZone = zone ? zone : "\x01";  // unset differs from every value
+  return cachedBias;
 }
 
 FileTime shifted(FileTime time, int64_t seconds) {

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <new>
@@ -49,6 +48,16 @@ void splitPattern(const char* pattern, std::string* directory, std::string* mask
   mask->assign(cut);
 }
 
+void describeStatus(const struct stat& status, const std::string& name, FindData* data) {
+  std::string ansi = posix::utf8ToAnsi(name);
+  size_t length = std::min(ansi.size(), sizeof data->name - 1);
+  memcpy(data->name, ansi.data(), length);
+  data->name[length] = '\0';
+  data->attributes = posix::attributesOf(status, name);
+  data->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
+  data->lastWrite = posix::fileTimeOf(status.st_mtim);
+}
+
 void describe(int directoryFd, const std::string& name, FindData* data) {
   struct stat status;
   // A dangling link is still listed, with what the link itself shows.
@@ -57,13 +66,7 @@ void describe(int directoryFd, const std::string& name, FindData* data) {
     memset(&status, 0, sizeof status);
     status.st_mode = S_IFREG | S_IWUSR;
   }
-  std::string ansi = posix::utf8ToAnsi(name);
-  size_t length = std::min(ansi.size(), sizeof data->name - 1);
-  memcpy(data->name, ansi.data(), length);
-  data->name[length] = '\0';
-  data->attributes = posix::attributesOf(status, name);
-  data->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
-  data->lastWrite = posix::fileTimeOf(status.st_mtim);
+  describeStatus(status, name, data);
 }
 
 int listMatches(const std::string& linuxDirectory, const std::u32string& mask, std::vector<Entry>* out) {
@@ -111,10 +114,7 @@ int findFirst(const char* pattern, FindData* data, Find** out) {
     if (posix::linuxPathOf((directory + mask).c_str(), &linuxPath) != 0 || stat(linuxPath.c_str(), &status) != 0)
       return kErrNotFound;
     entries.emplace_back();
-    int directoryFd = open(linuxDirectory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (directoryFd < 0) return posix::fromErrno(errno);
-    describe(directoryFd, posix::lastName(linuxPath), &entries.back().data);
-    close(directoryFd);
+    describeStatus(status, posix::lastName(linuxPath), &entries.back().data);
   } else if (int result = listMatches(linuxDirectory, posix::foldedName(posix::ansiToUtf8(mask)), &entries)) return result;
   if (entries.empty()) return kErrNotFound;
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
