@@ -14,52 +14,13 @@ and 1.002.
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# Where the corpus comes from, and how many bytes of each.
-SOURCES = [("/usr/include", 36 << 20), ("/usr/share/doc", 24 << 20), ("/usr/lib", 40 << 20)]
-MAX_FILE = 4 << 20
-
-
-def build_corpus(corpus):
-    if os.path.isdir(corpus):
-        return
-    partial = corpus + ".partial"
-    shutil.rmtree(partial, ignore_errors=True)
-    for source, budget in SOURCES:
-        taken = 0
-        for dirpath, dirnames, filenames in os.walk(source):
-            dirnames[:] = sorted(d for d in dirnames if not d.startswith("."))
-            for name in sorted(filenames):
-                path = os.path.join(dirpath, name)
-                if name.startswith(".") or os.path.islink(path) or not os.path.isfile(path):
-                    continue
-                size = os.path.getsize(path)
-                if size == 0 or size > MAX_FILE or taken + size > budget:
-                    continue
-                target = os.path.join(partial, source.strip("/").replace("/", "_"), os.path.relpath(path, source))
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                try:
-                    shutil.copyfile(path, target)
-                except OSError:
-                    continue
-                taken += size
-            if taken >= budget * 0.99:
-                break
-    os.rename(partial, corpus)
-
-
-def corpus_stats(corpus):
-    files = size = 0
-    for dirpath, _, filenames in os.walk(corpus):
-        for name in filenames:
-            files += 1
-            size += os.path.getsize(os.path.join(dirpath, name))
-    return files, size
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from corpus import build_corpus, corpus_stats  # noqa: E402  (the shared bench corpus)
 
 
 def timed(command, cwd, output):
