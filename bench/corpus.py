@@ -4,8 +4,9 @@ sub-folder per source) and reused by later runs.
 
 Only names that a Windows installer can carry are taken: no comma (the Package is
 comma-separated), nothing outside the ANSI code page, none of the characters Windows
-forbids, no trailing dot or space, at most 200 characters. On a usual Linux machine no
-file of the sources is left out for its name.
+forbids, no trailing dot or space, at most 200 characters, and no second name in a folder
+that differs from the first only in case (Windows holds one of them). On a usual Linux
+machine a handful of files of the sources is left out, all for the last reason.
 """
 import os
 import shutil
@@ -28,11 +29,23 @@ def usable_name(name):
     return True
 
 
+def case_duplicates(names):
+    """The names (in sorted order) that repeat an earlier one when case is ignored."""
+    seen, repeated = set(), []
+    for name in sorted(names):
+        if name.lower() in seen:
+            repeated.append(name)
+        seen.add(name.lower())
+    return repeated
+
+
 def unusable_paths(root):
     """The paths below root (files and folders) whose own name is not usable."""
     found = []
     for dirpath, dirnames, filenames in os.walk(root):
-        found.extend(os.path.join(dirpath, name) for name in dirnames + filenames if not usable_name(name))
+        names = dirnames + filenames
+        bad = set(case_duplicates(names)) | {name for name in names if not usable_name(name)}
+        found.extend(os.path.join(dirpath, name) for name in sorted(bad))
     return found
 
 
@@ -45,8 +58,11 @@ def build_corpus(corpus):
     for source, budget in SOURCES:
         taken = 0
         for dirpath, dirnames, filenames in os.walk(source):
-            dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and usable_name(d))
+            repeated = set(case_duplicates(dirnames + filenames))
+            dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and usable_name(d) and d not in repeated)
             for name in sorted(filenames):
+                if name in repeated:
+                    continue
                 path = os.path.join(dirpath, name)
                 if name.startswith(".") or not usable_name(name) or os.path.islink(path) or not os.path.isfile(path):
                     continue

@@ -72,6 +72,8 @@ const Entry kEntries[] = {
     {185, "The packaged file name %s is longer than 15 characters", "Le nom de fichier %s d\xe9passe 15 caract\xe8res"},
     {186, "The single EXE file name %s names the project file or a .zip file of the WEB files installation directory: nothing was erased or built",
      "Le nom du fichier EXE unique %s d\xe9signe le fichier projet ou un fichier .zip du r\xe9pertoire des fichiers d'installation WEB : rien n'a \xe9t\xe9 effac\xe9 ni g\xe9n\xe9r\xe9"},
+    {187, "The files %s and %s differ only in case: on Windows they are one file",
+     "Les fichiers %s et %s ne diff\xe8rent que par la casse : sous Windows, ils ne font qu'un"},
     {900, "usage: veldbuild list PROJECT.isf\n       veldbuild build PROJECT.isf",
      "usage : veldbuild list PROJET.isf\n        veldbuild build PROJET.isf"},
     {901, "Project", "Projet"},

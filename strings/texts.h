@@ -69,6 +69,7 @@ enum BuilderText {
   kTextValueHasComma = 184,
   kTextNameTooLong = 185,
   kTextSingleExeInOutput = 186,
+  kTextSameNameOnWindows = 187,
 
   // The command line's own texts.
   kTextCliUsage = 900,

@@ -1,6 +1,9 @@
 // The walk: every Feature in pre-order gets its feature line, then one archive per
 // folder with a file line per packaged file and a file-set line per archive.
 #include <cstring>
+#include <unordered_map>
+
+#include "archive/common/path_text.h"
 
 #include "build_paths.h"
 #include "package_build.h"
@@ -14,6 +17,7 @@ struct PackageBuild::FolderState {
   unsigned fileIndex = 0;
   std::string folder;                // where the members' files are, a full path
   std::vector<std::string> sources;  // in listing order, as the zip engine gets them
+  std::unordered_map<std::string, size_t> sourceByFoldedPath;  // lower-case path -> index
   // The group member being expanded by addGroupFiles.
   std::string mask, destination, condition;
   bool deleteResources = false, recursive = false;
@@ -40,6 +44,20 @@ std::string conditionText(XmlNode* member) {
 }
 
 }  // namespace
+
+// Adds a file to the folder's archive. Two paths that differ only in case (possible on
+// Linux) would be one file on Windows, and the zip engine keeps only one of them.
+bool PackageBuild::addSource(FolderState& state, const std::string& path) {
+  std::string folded(path);
+  for (char& c : folded) c = archive::lowerAnsi(c);
+  auto found = state.sourceByFoldedPath.emplace(folded, state.sources.size());
+  if (!found.second && state.sources[found.first->second] != path) {
+    messagef(kColourRed, kTextSameNameOnWindows, state.sources[found.first->second].c_str(), path.c_str());
+    return false;
+  }
+  state.sources.push_back(path);
+  return true;
+}
 
 int PackageBuild::buildFeatures() {
   int result = 0;
@@ -142,7 +160,7 @@ int PackageBuild::addMember(XmlNode* member, FolderState& state) {
     message(kTextGetFileTimeError, sourcePath, kColourRed);
     return -1;
   }
-  state.sources.push_back(sourcePath);
+  if (!addSource(state, sourcePath)) return -1;
   line.feature = state.feature;
   line.archive = state.archive;
   line.index = state.fileIndex++;
@@ -196,7 +214,10 @@ int PackageBuild::addGroupFiles(const std::string& baseFolder, const std::string
       result = -1;
       break;
     }
-    state.sources.push_back(path);
+    if (!addSource(state, path)) {
+      result = -1;
+      break;
+    }
     line.feature = state.feature;
     line.archive = state.archive;
     line.index = state.fileIndex++;

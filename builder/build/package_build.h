@@ -88,6 +88,7 @@ class PackageBuild {
   int buildFeature(XmlNode* feature, int number, int parent);
   int buildFolder(XmlNode* folder, unsigned featureNumber, unsigned& archiveIndex);
   int addMember(XmlNode* member, FolderState& state);
+  bool addSource(FolderState& state, const std::string& path);
   int addGroupFiles(const std::string& baseFolder, const std::string& currentFolder, FolderState& state);
   int writeFileList();
   int writeHeader(const std::string (&general)[4]);
