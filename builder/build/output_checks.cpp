@@ -1,6 +1,7 @@
 // Where the build writes, and what it refuses before it erases or writes anything:
 // the erase step deletes every file of the output directory, so that directory must
 // be one the author made for the build.
+#include "archive/common/wildcard.h"
 #include "build_paths.h"
 #include "package_build.h"
 #include "strings/texts.h"
@@ -23,6 +24,8 @@ std::string withoutTrailingBackslash(std::string path) {
 std::string resolve(const std::string& projectDirectory, std::string path) {
   path = backslashed(path);
   if (path.empty()) return path;
+  // "C:" alone is the current directory of drive C:, but the window stores "C:\" so.
+  if (path.size() == 2 && path[1] == ':') path += '\\';
   if (!isAbsolutePath(path) && path[0] != '\\' && !projectDirectory.empty())
     path = projectDirectory + "\\" + path;
   char full[platform::kMaxPath * 4];
@@ -50,23 +53,44 @@ bool isSameOrBelow(const std::string& inner, const std::string& outer) {
 
 }  // namespace
 
-// The source folders of every Feature, as the build reads them, with the recursive flag
-// of their groups.
-static void sourceFolders(XmlNode* features, const std::string& projectDirectory,
-                          std::vector<std::pair<std::string, bool>>& folders) {
+// What the build reads from one member of a folder: a file, or a group's folder and mask.
+struct SourceMember {
+  std::string folder;  // full path, no trailing backslash
+  std::string name;    // file name or mask
+  bool wildcard, recursive;
+};
+
+// Every member of every Feature, as the build will read it.
+static void sourceMembers(XmlNode* features, const std::string& projectDirectory, std::vector<SourceMember>& members) {
   walkFeatures(features, [&](XmlNode* feature, int, int) {
     for (int i = 0; i < feature->childCount(); ++i) {
       if (feature->child(i)->name == "installation-item") continue;
       for (XmlNode* folder = findNode(feature->child(i), "folder"); folder; folder = folder->nextSibling()) {
         if (folder->name != "folder") continue;
-        std::string path = withoutTrailingBackslash(sourceFolderPath(projectDirectory, attributeOr(folder, "value")));
-        bool recursive = false;
-        for (int m = 0; m < folder->childCount(); ++m)
-          recursive = recursive || (folder->child(m)->name != "file" && attributeNumber(folder->child(m), "recursive"));
-        folders.emplace_back(path, recursive);
+        const std::string path = sourceFolderPath(projectDirectory, attributeOr(folder, "value"));
+        for (int m = 0; m < folder->childCount(); ++m) {
+          XmlNode* member = folder->child(m);
+          const bool single = member->name == "file";
+          const std::string source = joinPath(path, backslashed(attributeOr(member, single ? "name" : "mask")));
+          const bool wildcard = source.find_first_of("*?") != std::string::npos;
+          members.push_back(SourceMember{withoutTrailingBackslash(directoryPart(source)), filePart(source), wildcard,
+                                         !single && attributeNumber(member, "recursive") != 0});
+        }
       }
     }
   });
+}
+
+// Whether the build would read the file at `path`.
+static bool readsFile(const std::vector<SourceMember>& members, const std::string& path) {
+  const std::string folder = upper(directoryPart(path)), name = filePart(path);
+  for (const SourceMember& member : members) {
+    const bool inFolder = folder == upper(member.folder) || (member.recursive && isSameOrBelow(folder, member.folder));
+    if (inFolder && (member.wildcard ? archive::dosWildcardMatch(member.name.c_str(), name.c_str())
+                                     : upper(member.name) == upper(name)))
+      return true;
+  }
+  return false;
 }
 
 bool PackageBuild::refuseOutput() {
@@ -84,25 +108,33 @@ bool PackageBuild::refuseOutput() {
     messagef(kColourRed, kTextOutputHoldsSource, outputDirectory_.c_str(), project_.path().c_str());
     return true;
   }
-  std::vector<std::pair<std::string, bool>> folders;
-  sourceFolders(project_.featuresNode(), project_.directory(), folders);
-  for (const auto& folder : folders) {
-    if (isSameOrBelow(folder.first, outputDirectory_)) {
-      messagef(kColourRed, kTextOutputHoldsSource, outputDirectory_.c_str(), folder.first.c_str());
+  std::vector<SourceMember> members;
+  sourceMembers(project_.featuresNode(), project_.directory(), members);
+  for (const SourceMember& member : members) {
+    if (isSameOrBelow(member.folder, outputDirectory_)) {
+      messagef(kColourRed, kTextOutputHoldsSource, outputDirectory_.c_str(), member.folder.c_str());
       return true;
     }
-    if (folder.second && isSameOrBelow(outputDirectory_, folder.first)) {
-      messagef(kColourRed, kTextOutputInsideGroup, outputDirectory_.c_str(), folder.first.c_str());
+    if (member.recursive && isSameOrBelow(outputDirectory_, member.folder)) {
+      messagef(kColourRed, kTextOutputInsideGroup, outputDirectory_.c_str(), member.folder.c_str());
       return true;
     }
   }
-  // The erase step deletes the single-exe file; the single-exe step packs every *.zip
-  // of the output directory.
-  const bool isProject = !project_.path().empty() && upper(singleExePath_) == upper(project_.path());
+  const std::string& program = options_.programDirectory;
+  if (!program.empty() && isSameOrBelow(program, outputDirectory_)) {
+    messagef(kColourRed, kTextOutputHoldsSource, outputDirectory_.c_str(), program.c_str());
+    return true;
+  }
+  // The erase step deletes the single-exe file, so it must not be a file the build
+  // reads; and the single-exe step packs every *.zip of the output directory.
+  const std::string exe = upper(singleExePath_);
+  const std::string exeFolder = upper(directoryPart(singleExePath_));
+  bool refused = (!project_.path().empty() && exe == upper(project_.path())) ||
+                 (!program.empty() && exeFolder == upper(program)) || readsFile(members, singleExePath_);
   const std::string exeName = upper(filePart(singleExePath_));
-  const bool packsItself = upper(directoryPart(singleExePath_)) == upper(outputDirectory_) &&
-                           exeName.size() >= 4 && exeName.compare(exeName.size() - 4, 4, ".ZIP") == 0;
-  if (isProject || packsItself) {
+  refused = refused || (exeFolder == upper(outputDirectory_) && exeName.size() >= 4 &&
+                        exeName.compare(exeName.size() - 4, 4, ".ZIP") == 0);
+  if (refused) {
     message(kTextSingleExeInOutput, singleExePath_, kColourRed);
     return true;
   }
