@@ -173,14 +173,14 @@ TEST_F(BuildOutputDirectory, UnsafeOutputIsRefusedBeforeAnythingIsErased) {
       {"single exe is a zip of the output", outputDirectory, outputFile("Setup.Zip"),
        "The single EXE file " + outputFile("Setup.Zip") + exeRefused},
   };
-  const std::vector<std::string> tree = treeOf(scratch.path());
+  const std::vector<std::string> tree = veld_test::listTree(scratch.path());
   const std::string isfText = readFile(isf);
   for (const Case& c : cases) {
     settings.webFilesDirectory = c.output;
     settings.setupFileName = c.exe;
     EXPECT_GT(0, build()) << c.what;
     EXPECT_EQ((std::vector<SinkLine>{{c.message, kColourRed}}), sink.lines) << c.what;
-    EXPECT_EQ(tree, treeOf(scratch.path())) << c.what;
+    EXPECT_EQ(tree, veld_test::listTree(scratch.path())) << c.what;
     EXPECT_EQ(isfText, readFile(isf)) << c.what;
   }
 }

@@ -5,7 +5,6 @@
 #include <string.h>
 #include <time.h>
 
-#include <algorithm>
 #include <ostream>
 
 #include "archive/unzip/unzip.h"
@@ -160,32 +159,6 @@ std::vector<std::string> searchFiles(const std::string& pattern) {
   } while (platform::findNext(find, &data) == 0);
   platform::findClose(find);
   return names;
-}
-
-namespace {
-void listTree(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  const std::string folder = relative.empty() ? root : root + "\\" + relative;
-  if (platform::findFirst((folder + "\\*").c_str(), &data, &find) != 0) return;
-  do {
-    const std::string name = relative.empty() ? data.name : relative + "\\" + data.name;
-    if (data.attributes & platform::kAttrDirectory) {
-      out.push_back(name + "\\");
-      listTree(root, name, out);
-    } else {
-      out.push_back(name);
-    }
-  } while (platform::findNext(find, &data) == 0);
-  platform::findClose(find);
-}
-}  // namespace
-
-std::vector<std::string> treeOf(const std::string& directory) {
-  std::vector<std::string> out;
-  listTree(directory, "", out);
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 bool exists(const std::string& path) {

@@ -63,8 +63,6 @@ std::string entryNameOf(const std::string& windowsPath);
 
 // Names matched by a directory search, in the order of the search; files only.
 std::vector<std::string> searchFiles(const std::string& pattern);
-// Every file and folder below a directory, sorted, folders ending with "\".
-std::vector<std::string> treeOf(const std::string& directory);
 bool exists(const std::string& path);
 
 // The bytes of the installer image: other bytes, the web address area, other bytes,

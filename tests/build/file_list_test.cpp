@@ -197,7 +197,7 @@ TEST_F(BuildScenario, FileListHoldsEveryLineInPreOrder) {
   EXPECT_FALSE(exists(outputFile("filelist.txt")));
   EXPECT_EQ((std::vector<std::string>{"0-0.zip", "0-1.zip", "1-0.zip", "1-1.zip", "3-0.zip", "filelist.zip",
                                       "instinfo.txt", "setup.exe"}),
-            treeOf(outputDirectory));
+            veld_test::listTree(outputDirectory));
 }
 
 TEST_F(BuildScenario, MessagesNameEachStepInItsColour) {

@@ -140,7 +140,7 @@ TEST_F(BuildOutputAssembly, BuildWhatDecidesOnlyTheSingleExe) {
     ASSERT_TRUE(writeFile(singleExe, "an old installer"));
     ASSERT_EQ(0, build()) << c.buildWhat << ": " << sink.last();
     EXPECT_EQ((std::vector<std::string>{"0-0.zip", "1-0.zip", "filelist.zip", "instinfo.txt", "setup.exe"}),
-              treeOf(outputDirectory))
+              veld_test::listTree(outputDirectory))
         << c.buildWhat;
     EXPECT_EQ(c.singleExe, exists(singleExe)) << c.buildWhat;
     if (c.singleExe) {
@@ -158,7 +158,7 @@ TEST_F(BuildOutputAssembly, EraseTakesEveryFileOfTheOutputButNoFolder) {
   ASSERT_EQ(0, build()) << sink.last();
   EXPECT_EQ((std::vector<std::string>{"0-0.zip", "1-0.zip", "filelist.zip", "instinfo.txt", "setup.exe", "sub\\",
                                       "sub\\keep.txt"}),
-            treeOf(outputDirectory));
+            veld_test::listTree(outputDirectory));
   // So the single-exe installer carries nothing of the old files.
   platform::File* file = nullptr;
   ASSERT_EQ(0, platform::fileOpen(singleExe.c_str(), platform::kOpenRead, platform::kShareRead, &file));

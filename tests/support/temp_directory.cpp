@@ -2,12 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <vector>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <unistd.h>
-
-#include <vector>
 #endif
 
 #include "platform/platform.h"
@@ -107,5 +108,31 @@ CurrentDirectory::~CurrentDirectory() {
   if (chdir(saved_.c_str()) != 0) abort();
 }
 #endif
+
+namespace {
+void appendTree(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  const std::string folder = relative.empty() ? root : root + "\\" + relative;
+  if (platform::findFirst((folder + "\\*").c_str(), &data, &find) != 0) return;
+  do {
+    const std::string name = relative.empty() ? data.name : relative + "\\" + data.name;
+    if (data.attributes & platform::kAttrDirectory) {
+      out.push_back(name + "\\");
+      appendTree(root, name, out);
+    } else {
+      out.push_back(name);
+    }
+  } while (platform::findNext(find, &data) == 0);
+  platform::findClose(find);
+}
+}  // namespace
+
+std::vector<std::string> listTree(const std::string& root, const std::string& relative) {
+  std::vector<std::string> out;
+  appendTree(root, relative, out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 }  // namespace veld_test

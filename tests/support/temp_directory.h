@@ -2,6 +2,7 @@
 // with its contents at the end; and small file helpers built on the platform calls.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace veld_test {
 
@@ -29,6 +30,9 @@ bool writeFile(const std::string& path, const std::string& bytes);
 // The bytes of the file, or "<error N>" when it cannot be read.
 std::string readFile(const std::string& path);
 void removeTree(const std::string& path);
+// Every file and folder (folders with a final "\\") below root\relative, named from
+// root, sorted.
+std::vector<std::string> listTree(const std::string& root, const std::string& relative = "");
 
 // Whether the test runs under Wine, for the few places where Wine is not Windows.
 bool runningUnderWine();

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include <algorithm>
 
 #include "platform/platform.h"
 
@@ -15,23 +14,6 @@ int32_t ARCHIVE_CALLBACK recordMessage(uint32_t type, uint32_t style, int32_t, i
   if (type == 13) return 0;  // text lookup: kept as it is
   log->shown.push_back(Shown{type, style, text, caption});
   return log->next < log->answers.size() ? log->answers[log->next++] : 1;
-}
-
-void listTree(const std::string& root, const std::string& relative, std::vector<std::string>* out) {
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  const std::string folder = relative.empty() ? root : root + "\\" + relative;
-  if (platform::findFirst((folder + "\\*").c_str(), &data, &find) != 0) return;
-  do {
-    const std::string name = relative.empty() ? data.name : relative + "\\" + data.name;
-    if (data.attributes & platform::kAttrDirectory) {
-      out->push_back(name + "\\");
-      listTree(root, name, out);
-    } else {
-      out->push_back(name);
-    }
-  } while (platform::findNext(find, &data) == 0);
-  platform::findClose(find);
 }
 
 }  // namespace
@@ -70,10 +52,7 @@ ArchiveFolder::ArchiveFolder(const std::string& bytes, const std::string& name) 
 }
 
 std::vector<std::string> ArchiveFolder::tree(const std::string& relative) const {
-  std::vector<std::string> out;
-  listTree(folder_.path(), relative, &out);
-  std::sort(out.begin(), out.end());
-  return out;
+  return veld_test::listTree(folder_.path(), relative);
 }
 
 }  // namespace unzip_test
