@@ -2,8 +2,10 @@
 // that run before it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "builder/project/tree.h"
+#include "platform/platform.h"
 
 // "a\b" from "a" and "b"; no second backslash when `a` already ends with one.
 inline std::string joinPath(const std::string& a, const std::string& b) {
@@ -18,4 +20,17 @@ inline std::string sourceFolderPath(const std::string& projectDirectory, const s
   if (isAbsolutePath(folder)) return folder;
   return collapseDotDot(folder.empty() || folder[0] != '\\' ? joinPath(projectDirectory, folder)
                                                              : projectDirectory + folder);
+}
+
+// The names of the files (not folders) a directory search finds, in its order.
+inline std::vector<std::string> fileNamesMatching(const std::string& pattern) {
+  std::vector<std::string> names;
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  if (platform::findFirst(pattern.c_str(), &data, &find) != 0) return names;
+  do {
+    if (!(data.attributes & platform::kAttrDirectory)) names.push_back(data.name);
+  } while (platform::findNext(find, &data) == 0);
+  platform::findClose(find);
+  return names;
 }

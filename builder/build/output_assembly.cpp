@@ -89,15 +89,7 @@ int PackageBuild::buildSingleExe() {
 
   // The packaged files: every *.ZIP of the output directory in search order, then the
   // header. Their names must fit a directory record.
-  std::vector<std::string> names;
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  if (platform::findFirst(joinPath(outputDirectory_, "*.ZIP").c_str(), &data, &find) == 0) {
-    do {
-      if (!(data.attributes & platform::kAttrDirectory)) names.push_back(data.name);
-    } while (platform::findNext(find, &data) == 0);
-    platform::findClose(find);
-  }
+  std::vector<std::string> names = fileNamesMatching(joinPath(outputDirectory_, "*.ZIP"));
   names.push_back("instinfo.txt");
   for (const std::string& name : names) {
     if (name.size() > package::kMaxPackagedName || !checkValue(name)) {

@@ -71,16 +71,7 @@ void PackageBuild::eraseOldFiles() {
   // Every file of the output directory goes, whether a build wrote it or not; folders
   // stay. Failures are not errors: a file that stays is overwritten or reported later.
   platform::fileDelete(singleExePath_.c_str());
-  std::vector<std::string> names;
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  if (platform::findFirst(joinPath(outputDirectory_, "*.*").c_str(), &data, &find) == 0) {
-    do {
-      if (!(data.attributes & platform::kAttrDirectory)) names.push_back(data.name);
-    } while (platform::findNext(find, &data) == 0);
-    platform::findClose(find);
-  }
-  for (const std::string& name : names) platform::fileDelete(joinPath(outputDirectory_, name).c_str());
+  for (const std::string& name : fileNamesMatching(joinPath(outputDirectory_, "*.*"))) platform::fileDelete(joinPath(outputDirectory_, name).c_str());
   platform::fileDelete(joinPath(outputDirectory_, "instinfo.txt").c_str());
 }
 

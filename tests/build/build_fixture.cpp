@@ -104,20 +104,29 @@ std::string entryNameOf(const std::string& windowsPath) {
   return name;
 }
 
-ArchiveContent readArchive(const std::string& archivePath) {
-  ArchiveContent content;
-  veld_test::TempDirectory target;
+namespace {
+// An extraction by the unzip engine, quiet, replacing what is there. The strings must
+// outlive the record.
+UNZIPCMDSTRUCT extractRecord(const std::string& archive, const char* filespec, const std::string& destination) {
   UNZIPCMDSTRUCT record;
   memset(&record, 0, sizeof record);
   record.structSize = UNZIP_GENERATION_SIZE_3;
   record.Function = UNZIP_EXTRACT;
-  record.lpszZIPFile = archivePath.c_str();
-  record.lpszFilespec = "*.*";
+  record.lpszZIPFile = archive.c_str();
+  record.lpszFilespec = filespec;
   record.index = -1;
-  record.lpszDestination = target.path().c_str();
+  record.lpszDestination = destination.c_str();
   record.overWriteFlag = 1;
   record.quietFlag = 1;
   record.recurseFlag = 1;
+  return record;
+}
+}  // namespace
+
+ArchiveContent readArchive(const std::string& archivePath) {
+  ArchiveContent content;
+  veld_test::TempDirectory target;
+  UNZIPCMDSTRUCT record = extractRecord(archivePath, "*.*", target.path());
   record.testFlag = 1;
   content.tested = unzipExecute(&record);
   record.testFlag = 0;
@@ -247,18 +256,8 @@ std::vector<std::string> BuildFixture::fileListLines() {
   // Extracted by name without folders, as the installer takes it.
   veld_test::TempDirectory work;
   const std::string archive = outputFile("filelist.zip");
-  UNZIPCMDSTRUCT record;
-  memset(&record, 0, sizeof record);
-  record.structSize = UNZIP_GENERATION_SIZE_3;
-  record.Function = UNZIP_EXTRACT;
-  record.lpszZIPFile = archive.c_str();
-  record.lpszFilespec = "filelist.txt";
-  record.index = -1;
-  record.lpszDestination = work.path().c_str();
-  record.overWriteFlag = 1;
-  record.quietFlag = 1;
+  UNZIPCMDSTRUCT record = extractRecord(archive, "filelist.txt", work.path());
   record.noDirectoryNamesFlag = 1;
-  record.recurseFlag = 1;
   EXPECT_EQ(0, unzipExecute(&record)) << archive;
   const std::string text = readFile(work.path("filelist.txt"));
   std::vector<std::string> lines;
