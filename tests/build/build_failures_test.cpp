@@ -287,7 +287,7 @@ TEST_F(BuildFixture, MissingInstallerImageStopsBeforeAnyArchive) {
   ASSERT_EQ(0, platform::fileDelete(image.c_str()));
   EXPECT_GT(0, build());
   EXPECT_EQ((SinkLine{"Can't open file " + image, kColourRed}), sink.last());
-  EXPECT_TRUE(searchFiles(outputFile("*.zip")).empty());
+  EXPECT_TRUE(fileNamesMatching(outputFile("*.zip")).empty());
   expectNoPackage(outputDirectory, singleExe);
 }
 

@@ -158,18 +158,6 @@ ArchiveContent readArchive(const std::string& archivePath) {
   return content;
 }
 
-std::vector<std::string> searchFiles(const std::string& pattern) {
-  std::vector<std::string> names;
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  if (platform::findFirst(pattern.c_str(), &data, &find) != 0) return names;
-  do {
-    if (!(data.attributes & platform::kAttrDirectory)) names.push_back(data.name);
-  } while (platform::findNext(find, &data) == 0);
-  platform::findClose(find);
-  return names;
-}
-
 bool exists(const std::string& path) {
   uint32_t attributes = 0;
   return platform::fileAttributes(path.c_str(), &attributes) == 0;

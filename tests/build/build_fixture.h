@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/build/build_paths.h"
 #include "builder/build/package_build.h"
 #include "builder/project/project.h"
 #include "tests/support/temp_directory.h"
@@ -61,8 +62,6 @@ platform::FileTime fileTime(uint64_t value);
 // The path as the zip engine names an entry: no drive, forward slashes.
 std::string entryNameOf(const std::string& windowsPath);
 
-// Names matched by a directory search, in the order of the search; files only.
-std::vector<std::string> searchFiles(const std::string& pattern);
 bool exists(const std::string& path);
 
 // The bytes of the installer image: other bytes, the web address area, other bytes,

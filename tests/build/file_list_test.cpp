@@ -223,7 +223,7 @@ TEST_F(BuildScenario, MessagesNameEachStepInItsColour) {
       {"Done : success.", kColourBlue},
       {"Starting the build of single EXE file " + singleExe + "...", kColourBlue},
   };
-  for (const std::string& name : searchFiles(outputFile("*.ZIP")))
+  for (const std::string& name : fileNamesMatching(outputFile("*.ZIP")))
     expected.push_back({"Adding file " + outputFile(name) + " to exe file...", kColourGreen});
   expected.push_back({"Adding file " + outputFile("instinfo.txt") + " to exe file...", kColourGreen});
   expected.push_back({"Done : success.", kColourBlue});

@@ -88,7 +88,7 @@ TEST_F(BuildOutputAssembly, WebSetupHasNoAreasToFillInAnImageWithoutMarkers) {
 
 TEST_F(BuildOutputAssembly, SingleExeCarriesEveryPackageFileAfterTheImage) {
   ASSERT_EQ(0, build()) << sink.last();
-  std::vector<std::string> names = searchFiles(outputFile("*.ZIP"));
+  std::vector<std::string> names = fileNamesMatching(outputFile("*.ZIP"));
   names.push_back("instinfo.txt");
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
