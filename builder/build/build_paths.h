@@ -22,6 +22,12 @@ inline std::string sourceFolderPath(const std::string& projectDirectory, const s
                                                              : projectDirectory + folder);
 }
 
+// The path a member of a folder names: a `file` its name, any other member its mask,
+// after the member's folder (a full path).
+inline std::string memberSourcePath(const std::string& folder, const XmlNode* member) {
+  return joinPath(folder, backslashed(attributeOr(member, member->name == "file" ? "name" : "mask")));
+}
+
 // The names of the files (not folders) a directory search finds, in its order.
 inline std::vector<std::string> fileNamesMatching(const std::string& pattern) {
   std::vector<std::string> names;

@@ -131,13 +131,12 @@ int PackageBuild::buildFolder(XmlNode* folder, unsigned featureNumber, unsigned&
 
 int PackageBuild::addMember(XmlNode* member, FolderState& state) {
   const bool single = member->name == "file";
-  const std::string sourceName = backslashed(attributeOr(member, single ? "name" : "mask"));
   state.recursive = !single && attributeNumber(member, "recursive") != 0;
   state.destination = backslashed(attributeOr(member, "destination"));
   state.condition = conditionText(member);
   state.deleteResources = attributeNumber(member, "delres") != 0;
   state.osMask = numberOr(member, "os", 1);
-  const std::string sourcePath = joinPath(state.folder, sourceName);
+  const std::string sourcePath = memberSourcePath(state.folder, member);
 
   if (sourcePath.find_first_of("*?") != std::string::npos) {
     // A group, or a file whose name holds a wildcard: every match in the folder.
@@ -147,7 +146,7 @@ int PackageBuild::addMember(XmlNode* member, FolderState& state) {
   }
 
   package::FileLine line = {};
-  const std::string name = filePart(sourceName);
+  const std::string name = filePart(sourcePath);
   const std::string title = attributeOr(member, "shortcut-title");
   const std::string dir1 = attributeOr(member, "shortcut-dir1");
   const std::string dir2 = attributeOr(member, "shortcut-dir2");

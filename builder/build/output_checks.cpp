@@ -1,6 +1,7 @@
 // Where the build writes, and what it refuses before it erases or writes anything:
 // the erase step deletes every file of the output directory, so that directory must
 // be one the author made for the build.
+#include "archive/common/path_text.h"
 #include "archive/common/wildcard.h"
 #include "build_paths.h"
 #include "package_build.h"
@@ -8,15 +9,22 @@
 
 namespace {
 
-std::string upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Paths compare without regard to case, as Windows compares them.
+std::string folded(std::string text) {
+  for (char& c : text) c = archive::lowerAnsi(c);
   return text;
 }
 
 std::string withoutTrailingBackslash(std::string path) {
   while (path.size() > 1 && path.back() == '\\' && path[path.size() - 2] != ':') path.pop_back();
   return path;
+}
+
+// The full path, "." and ".." resolved, without a trailing backslash (except a root's).
+std::string normalized(const std::string& path) {
+  char full[platform::kMaxPath * 4];
+  if (platform::fullPath(path.c_str(), full, sizeof full) != 0) return withoutTrailingBackslash(path);
+  return withoutTrailingBackslash(full);
 }
 
 // The full path of a project path: a relative one ("output\web") is taken from the
@@ -28,9 +36,7 @@ std::string resolve(const std::string& projectDirectory, std::string path) {
   if (path.size() == 2 && path[1] == ':') path += '\\';
   if (!isAbsolutePath(path) && path[0] != '\\' && !projectDirectory.empty())
     path = projectDirectory + "\\" + path;
-  char full[platform::kMaxPath * 4];
-  if (platform::fullPath(path.c_str(), full, sizeof full) != 0) return withoutTrailingBackslash(path);
-  return withoutTrailingBackslash(full);
+  return normalized(path);
 }
 
 // "C:\", "\\server\share" and anything shorter.
@@ -46,12 +52,10 @@ bool isRoot(const std::string& path) {
 
 // True when `inner` is `outer` or lies below it (case-insensitive).
 bool isSameOrBelow(const std::string& inner, const std::string& outer) {
-  const std::string a = upper(inner), b = upper(outer);
+  const std::string a = folded(inner), b = folded(outer);
   if (a.compare(0, b.size(), b) != 0) return false;
   return a.size() == b.size() || a[b.size()] == '\\' || b.back() == '\\';
 }
-
-}  // namespace
 
 // What the build reads from one member of a folder: a file, or a group's folder and mask.
 struct SourceMember {
@@ -61,7 +65,7 @@ struct SourceMember {
 };
 
 // Every member of every Feature, as the build will read it.
-static void sourceMembers(XmlNode* features, const std::string& projectDirectory, std::vector<SourceMember>& members) {
+void sourceMembers(XmlNode* features, const std::string& projectDirectory, std::vector<SourceMember>& members) {
   walkFeatures(features, [&](XmlNode* feature, int, int) {
     for (int i = 0; i < feature->childCount(); ++i) {
       if (feature->child(i)->name == "installation-item") continue;
@@ -70,11 +74,10 @@ static void sourceMembers(XmlNode* features, const std::string& projectDirectory
         const std::string path = sourceFolderPath(projectDirectory, attributeOr(folder, "value"));
         for (int m = 0; m < folder->childCount(); ++m) {
           XmlNode* member = folder->child(m);
-          const bool single = member->name == "file";
-          const std::string source = joinPath(path, backslashed(attributeOr(member, single ? "name" : "mask")));
+          const std::string source = memberSourcePath(path, member);
           const bool wildcard = source.find_first_of("*?") != std::string::npos;
-          members.push_back(SourceMember{withoutTrailingBackslash(directoryPart(source)), filePart(source), wildcard,
-                                         !single && attributeNumber(member, "recursive") != 0});
+          members.push_back(SourceMember{normalized(directoryPart(source)), filePart(source), wildcard,
+                                         member->name != "file" && attributeNumber(member, "recursive") != 0});
         }
       }
     }
@@ -82,16 +85,18 @@ static void sourceMembers(XmlNode* features, const std::string& projectDirectory
 }
 
 // Whether the build would read the file at `path`.
-static bool readsFile(const std::vector<SourceMember>& members, const std::string& path) {
-  const std::string folder = upper(directoryPart(path)), name = filePart(path);
+bool readsFile(const std::vector<SourceMember>& members, const std::string& path) {
+  const std::string folder = folded(directoryPart(path)), name = filePart(path);
   for (const SourceMember& member : members) {
-    const bool inFolder = folder == upper(member.folder) || (member.recursive && isSameOrBelow(folder, member.folder));
+    const bool inFolder = folder == folded(member.folder) || (member.recursive && isSameOrBelow(folder, member.folder));
     if (inFolder && (member.wildcard ? archive::dosWildcardMatch(member.name.c_str(), name.c_str())
-                                     : upper(member.name) == upper(name)))
+                                     : folded(member.name) == folded(name)))
       return true;
   }
   return false;
 }
+
+}  // namespace
 
 bool PackageBuild::refuseOutput() {
   outputDirectory_ = resolve(project_.directory(), settings_.webFilesDirectory);
@@ -127,13 +132,13 @@ bool PackageBuild::refuseOutput() {
   }
   // The erase step deletes the single-exe file, so it must not be a file the build
   // reads; and the single-exe step packs every *.zip of the output directory.
-  const std::string exe = upper(singleExePath_);
-  const std::string exeFolder = upper(directoryPart(singleExePath_));
-  bool refused = (!project_.path().empty() && exe == upper(project_.path())) ||
-                 (!program.empty() && exeFolder == upper(program)) || readsFile(members, singleExePath_);
-  const std::string exeName = upper(filePart(singleExePath_));
-  refused = refused || (exeFolder == upper(outputDirectory_) && exeName.size() >= 4 &&
-                        exeName.compare(exeName.size() - 4, 4, ".ZIP") == 0);
+  const std::string exe = folded(singleExePath_);
+  const std::string exeFolder = folded(directoryPart(singleExePath_));
+  bool refused = (!project_.path().empty() && exe == folded(project_.path())) ||
+                 (!program.empty() && exeFolder == folded(program)) || readsFile(members, singleExePath_);
+  const std::string exeName = folded(filePart(singleExePath_));
+  refused = refused || (exeFolder == folded(outputDirectory_) && exeName.size() >= 4 &&
+                        exeName.compare(exeName.size() - 4, 4, ".zip") == 0);
   if (refused) {
     message(kTextSingleExeInOutput, singleExePath_, kColourRed);
     return true;
