@@ -18,28 +18,9 @@ import tempfile
 import time
 import zipfile
 
-failures = 0
-
-
-def check(what, expected, got):
-    global failures
-    if expected != got:
-        failures += 1
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}")
-
-
-class Program:
-    def __init__(self, path, wine):
-        self.command = [os.environ["VELD_WINE_RUN"], path] if wine else [path]
-        self.wine = wine
-
-    def run(self, *args):
-        converted = ["Z:" + a.replace("/", "\\") if self.wine and a.startswith("/") else a for a in args]
-        done = subprocess.run(self.command + converted, capture_output=True)
-        # The Windows program writes ANSI text, the Linux one UTF-8.
-        encoding = "cp1252" if self.wine else "utf-8"
-        return done.returncode, done.stdout.decode(encoding, "replace"), done.stderr.decode(encoding, "replace")
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import program_checks  # noqa: E402
+from program_checks import Program, check  # noqa: E402
 
 # Files of the tree: name, content. Times are set to even seconds (the DOS resolution).
 def make_tree(root):
@@ -174,7 +155,7 @@ def main(argv):
         check("usage: exit status", 47, code)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return failures
+    return program_checks.failures
 
 
 if __name__ == "__main__":

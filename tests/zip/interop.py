@@ -17,30 +17,9 @@ import time
 import zipfile
 import zlib
 
-failures = 0
-
-
-def check(what, expected, got):
-    global failures
-    if expected != got:
-        failures += 1
-        print(f"FAIL {what}: expected {expected!r}, got {got!r}")
-
-
-class Veldzip:
-    def __init__(self, argv):
-        self.wine = argv[1] == "--wine"
-        program = argv[2] if self.wine else argv[1]
-        self.command = [os.environ["VELD_WINE_RUN"], program] if self.wine else [program]
-
-    def path(self, linux_path):
-        return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
-
-    def run(self, *args):
-        converted = [self.path(a) if a.startswith("/") else a for a in args]
-        done = subprocess.run(self.command + converted, capture_output=True)
-        return done.returncode, done.stdout + done.stderr
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import program_checks  # noqa: E402
+from program_checks import Program, check  # noqa: E402
 
 def dos_time(seconds):
     """The DOS date and time the engine writes: local time at the current bias."""
@@ -131,7 +110,8 @@ def check_archive(label, archive, expected_entries, codepage="cp850"):
 
 
 def main(argv):
-    veldzip = Veldzip(argv)
+    wine = argv[1] == "--wine"
+    veldzip = Program(argv[2] if wine else argv[1], wine)
     root = tempfile.mkdtemp(prefix="veld-zip-interop-")
     try:
         src, paths, files = make_files(root)
@@ -140,12 +120,12 @@ def main(argv):
         for p in paths:
             expected[entry_name(p)] = (files[os.path.basename(p)], p)
 
-        status, out = veldzip.run(archive, *paths)
-        check("add: exit status", (0, b""), (status, out))
+        status, out, err = veldzip.run(archive, *paths)
+        check("add: exit status", (0, ""), (status, out + err))
         check_archive("add", archive, expected)
 
         before = open(archive, "rb").read()
-        status, out = veldzip.run(archive, *paths)
+        status, _, _ = veldzip.run(archive, *paths)
         check("unchanged update: exit status", 0, status)
         check("unchanged update: same bytes", True, before == open(archive, "rb").read())
 
@@ -155,12 +135,12 @@ def main(argv):
         os.utime(changed, (time.time() + 10, time.time() + 10))
         files["text.txt"] = b"changed text"
         expected[entry_name(changed)] = (b"changed text", changed)
-        status, out = veldzip.run("-f", "update", archive, *paths)
+        status, _, _ = veldzip.run("-f", "update", archive, *paths)
         check("update: exit status", 0, status)
         check_archive("update", archive, expected)
 
         recursive = os.path.join(root, "tree.zip")
-        status, out = veldzip.run("-r", recursive, src)
+        status, _, _ = veldzip.run("-r", recursive, src)
         check("recursive: exit status", 0, status)
         tree = dict(expected)
         tree[entry_name(os.path.join(src, "sub"), True)] = (None, os.path.join(src, "sub"))
@@ -168,20 +148,20 @@ def main(argv):
         check_archive("recursive", recursive, tree)
 
         ansi = os.path.join(root, "ansi.zip")
-        status, out = veldzip.run("-A", ansi, *paths)
+        status, _, _ = veldzip.run("-A", ansi, *paths)
         check("ANSI names: exit status", 0, status)
         check_archive("ANSI names", ansi, expected, codepage="cp1252")
 
         missing = os.path.join(root, "none", "x.zip")
-        status, out = veldzip.run("-q", missing, *paths)
+        status, _, _ = veldzip.run("-q", missing, *paths)
         check("no destination: exit status", 15, status)
     finally:
         for dirpath, _, filenames in os.walk(root):
             for n in filenames:
                 os.chmod(os.path.join(dirpath, n), 0o644)
         shutil.rmtree(root)
-    print(f"{failures} failed checks")
-    return min(failures, 100)
+    print(f"{program_checks.failures} failed checks")
+    return min(program_checks.failures, 100)
 
 
 if __name__ == "__main__":
