@@ -67,10 +67,4 @@ int argumentToAnsi(const char* argument, char* out, size_t outSize) {
   return kOk;
 }
 
-int argumentFullPath(const char* argument, char* out, size_t outSize) {
-  char ansi[kMaxPath * 8];
-  if (int result = argumentToAnsi(argument, ansi, sizeof ansi)) return result;
-  return fullPath(ansi, out, outSize);
-}
-
 }  // namespace platform

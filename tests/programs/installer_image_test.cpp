@@ -140,14 +140,8 @@ std::string controlText(HWND dialog, int control) {
 // a picture of it, and closes it with WM_CLOSE.
 WindowRun showAndClose(const std::string& program, const std::string& picture) {
   WindowRun run;
-  std::string commandLine = "\"" + program + "\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return run;
-  }
+  PROCESS_INFORMATION process;
+  if (!startProgram(program, &process)) return run;
   HWND window = nullptr;
   for (int tries = 0; window == nullptr && tries < 300; ++tries) {
     for (HWND found = FindWindowA("#32770", "VeldSetup"); found != nullptr;
@@ -168,14 +162,7 @@ WindowRun showAndClose(const std::string& program, const std::string& picture) {
     }
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
-  run.ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-  if (run.ended) {
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-  } else {
-    TerminateProcess(process.hProcess, 99);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  run.ended = finishProgram(process, 10000, &run.exitCode);
   return run;
 }
 

@@ -81,15 +81,16 @@ bool waitForFile(const std::string& path, DWORD milliseconds) {
   }
 }
 
-bool runProgram(const std::string& program, DWORD milliseconds, DWORD* exitCode) {
+bool startProgram(const std::string& program, PROCESS_INFORMATION* process) {
   std::string commandLine = "\"" + program + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return false;
-  }
+  *process = PROCESS_INFORMATION{};
+  return CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        process) != FALSE;
+}
+
+bool finishProgram(PROCESS_INFORMATION& process, DWORD milliseconds, DWORD* exitCode) {
   bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
   if (ended) {
     GetExitCodeProcess(process.hProcess, exitCode);
@@ -99,6 +100,11 @@ bool runProgram(const std::string& program, DWORD milliseconds, DWORD* exitCode)
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ended;
+}
+
+bool runProgram(const std::string& program, DWORD milliseconds, DWORD* exitCode) {
+  PROCESS_INFORMATION process;
+  return startProgram(program, &process) && finishProgram(process, milliseconds, exitCode);
 }
 
 }  // namespace programs_test

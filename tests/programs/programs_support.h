@@ -32,8 +32,12 @@ bool writeFile(const std::string& path, const std::string& bytes);
 // Polls for a file that another process is expected to write.
 bool waitForFile(const std::string& path, DWORD milliseconds);
 
-// Starts `program` (quoted, without arguments), waits for its end and gives its exit
-// code; a program that has not ended in time is killed and the result is false.
+// Starts `program` (quoted, without arguments).
+bool startProgram(const std::string& program, PROCESS_INFORMATION* process);
+// Waits for a started program's end and gives its exit code; one that has not ended in
+// time is killed and the result is false. The process handles are closed either way.
+bool finishProgram(PROCESS_INFORMATION& process, DWORD milliseconds, DWORD* exitCode);
+// Both: starts `program`, waits for its end and gives its exit code.
 bool runProgram(const std::string& program, DWORD milliseconds, DWORD* exitCode);
 
 }  // namespace programs_test
