@@ -1,54 +1,33 @@
 // The two installers of a build: the web installation's setup.exe, and the single-exe
 // installer that carries the whole Package after the installer image.
 #include <cstring>
-#include <new>
 
 #include "build_paths.h"
+#include "builder/project/whole_file.h"
 #include "package_build.h"
 #include "strings/texts.h"
 
 std::string PackageBuild::installerImagePath() const { return joinPath(options_.programDirectory, "setup.exe"); }
 
-bool PackageBuild::readWholeFile(const std::string& path, std::vector<uint8_t>& content) {
-  platform::File* file = nullptr;
-  if (platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareRead, &file) != 0) {
-    message(kTextCantOpen, path, kColourRed);
-    return false;
-  }
-  uint64_t size = 0;
-  bool ok = platform::fileSize(file, &size) == 0;
-  if (ok) {
-    try {
-      content.assign(static_cast<size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-      platform::fileClose(file);
-      message(kTextCantAllocate, kColourRed);
-      return false;
-    }
-  }
-  size_t total = 0;
-  while (ok && total < content.size()) {
-    size_t got = 0;
-    ok = platform::fileRead(file, content.data() + total, content.size() - total, &got) == 0 && got > 0;
-    total += got;
-  }
-  platform::fileClose(file);
-  if (!ok) {
-    content.clear();
-    message(kTextCantRead, path, kColourRed);
-  }
-  return ok;
+bool PackageBuild::readWholeFile(const std::string& path, std::string& content) {
+  const int textId = ::readWholeFile(path, content);
+  if (textId == kTextCantAllocate)
+    message(textId, kColourRed);
+  else if (textId != 0)
+    message(textId, path, kColourRed);
+  return textId == 0;
 }
 
-void PackageBuild::fillTextAreas(std::vector<uint8_t>& image) const {
-  package::fillTextArea(image.data(), image.size(), package::kWebAddressMarker, settings_.webSite.c_str());
-  package::fillTextArea(image.data(), image.size(), package::kWebPathMarker, settings_.webPath.c_str());
+void PackageBuild::fillTextAreas(std::string& image) const {
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(&image[0]);
+  package::fillTextArea(bytes, image.size(), package::kWebAddressMarker, settings_.webSite.c_str());
+  package::fillTextArea(bytes, image.size(), package::kWebPathMarker, settings_.webPath.c_str());
 }
 
 int PackageBuild::writeWebSetup() {
   const std::string path = joinPath(outputDirectory_, "setup.exe");
   messagef(kColourBlue, kTextBuildingFile, "setup.exe");
-  std::vector<uint8_t> image;
+  std::string image;
   if (!readWholeFile(installerImagePath(), image)) return -101;
   fillTextAreas(image);
   return writeWholeFile(path, image.data(), image.size());
@@ -103,7 +82,7 @@ int PackageBuild::buildSingleExe() {
     message(kTextCantCreate, singleExePath_, kColourRed);
     return -1;
   }
-  std::vector<uint8_t> content;
+  std::string content;
   if (!readWholeFile(installerImagePath(), content)) return -1;
   fillTextAreas(content);
   if (!exe.write(content.data(), content.size())) {

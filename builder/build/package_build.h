@@ -57,12 +57,9 @@ class PackageBuild {
   // web installation only. 0 when everything asked for was built.
   int build();
 
-  // The output directory and the single-exe file as the build uses them: full paths,
-  // a relative one taken from the project's directory. Valid after buildPackage began.
-  const std::string& outputDirectory() const { return outputDirectory_; }
-  const std::string& singleExePath() const { return singleExePath_; }
+ private:
+  struct FolderState;
 
-  // ---- steps, also called on their own by tests ----------------------------------
   // The size (low 32 bits) and the local last-write time of a file opened without
   // sharing; false when it cannot be opened or read.
   static bool getFileInfo(const std::string& path, uint32_t* size, platform::FileTime* localTime);
@@ -70,12 +67,9 @@ class PackageBuild {
   // factor 9; returns the engine's result.
   int createArchive(const std::string& archivePath, const std::vector<std::string>& sources);
   // The whole file, or false after message 144, 145 or 146.
-  bool readWholeFile(const std::string& path, std::vector<uint8_t>& content);
+  bool readWholeFile(const std::string& path, std::string& content);
   // Writes the WEB site and WEB path into the image's two text areas.
-  void fillTextAreas(std::vector<uint8_t>& image) const;
-
- private:
-  struct FolderState;
+  void fillTextAreas(std::string& image) const;
 
   void message(int textId, uint32_t colour);
   void message(int textId, const std::string& argument, uint32_t colour);
@@ -102,6 +96,7 @@ class PackageBuild {
   BuildSink& sink_;
   ProjectView& view_;
   BuildOptions options_;
+  // Full paths, a relative one taken from the project's directory; set by buildPackage.
   std::string outputDirectory_;
   std::string singleExePath_;
   package::TextBuffer lines_;  // filelist.txt, line by line, with CR LF

@@ -1,10 +1,10 @@
 // ISF files: load with the quote pass and the checks of the required elements, save,
 // and the general settings between the tree and their record.
 #include <cstring>
-#include <new>
 
 #include "platform/platform.h"
 #include "project.h"
+#include "whole_file.h"
 #include "strings/texts.h"
 
 namespace {
@@ -16,32 +16,6 @@ std::string formatPath(int textId, const std::string& path) {
   return text;
 }
 
-// Result of reading a whole file: 0, or the id of the message that says why not.
-int readWholeFile(const std::string& path, std::string& content) {
-  platform::File* file = nullptr;
-  if (platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareAll, &file) != 0)
-    return kTextCantOpen;
-  uint64_t size = 0;
-  int result = platform::fileSize(file, &size) == 0 ? 0 : kTextCantRead;
-  if (result == 0 && size >= content.max_size()) result = kTextCantAllocate;
-  if (result == 0) {
-    try {
-      content.assign(static_cast<size_t>(size), '\0');
-    } catch (const std::bad_alloc&) {
-      result = kTextCantAllocate;
-    }
-  }
-  size_t total = 0;
-  while (result == 0 && total < content.size()) {
-    size_t got = 0;
-    if (platform::fileRead(file, &content[total], content.size() - total, &got) != 0 || got == 0)
-      result = kTextCantRead;
-    total += got;
-  }
-  platform::fileClose(file);
-  if (result == 0 && content.empty()) result = kTextCantRead;  // an empty file is not a project
-  return result;
-}
 
 // Backslashes inside double-quoted stretches become forward slashes, so that the
 // parser's escape byte leaves paths alone.
@@ -98,7 +72,9 @@ int Project::fail(ProjectView& view, int textId, const std::string& path) {
 int Project::load(const std::string& path, GeneralSettings& settings, ProjectView& view) {
   view.setTitle(texts::text(kTextLoading));
   std::string content;
-  if (int textId = readWholeFile(path, content)) return fail(view, textId, path);
+  int textId = readWholeFile(path, content);
+  if (textId == 0 && content.empty()) textId = kTextCantRead;  // an empty file is not a project
+  if (textId != 0) return fail(view, textId, path);
   content.resize(std::strlen(content.c_str()));  // the text ends at a zero byte
   quotePass(content);
 
