@@ -22,6 +22,17 @@ inline std::string sourceFolderPath(const std::string& projectDirectory, const s
                                                              : projectDirectory + folder);
 }
 
+// Calls visit(folder) for each folder of a Feature, in document order: the folders found
+// in its members other than its sub-features.
+template <typename Visit>
+void forEachFolder(XmlNode* feature, Visit&& visit) {
+  for (int i = 0; i < feature->childCount(); ++i) {
+    if (feature->child(i)->name == "installation-item") continue;
+    for (XmlNode* folder = findNode(feature->child(i), "folder"); folder; folder = folder->nextSibling())
+      if (folder->name == "folder") visit(folder);
+  }
+}
+
 // The path a member of a folder names: a `file` its name, any other member its mask,
 // after the member's folder (a full path).
 inline std::string memberSourcePath(const std::string& folder, const XmlNode* member) {

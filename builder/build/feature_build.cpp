@@ -83,14 +83,11 @@ int PackageBuild::buildFeature(XmlNode* feature, int number, int parent) {
 
   // Its folders, in document order; its sub-features are walked after it.
   unsigned archiveIndex = 0;
-  for (int i = 0; i < feature->childCount(); ++i) {
-    if (feature->child(i)->name == "installation-item") continue;
-    for (XmlNode* folder = findNode(feature->child(i), "folder"); folder; folder = folder->nextSibling()) {
-      if (folder->name != "folder") continue;
-      if (int result = buildFolder(folder, line.number, archiveIndex)) return result;
-    }
-  }
-  return 0;
+  int result = 0;
+  forEachFolder(feature, [&](XmlNode* folder) {
+    if (result == 0) result = buildFolder(folder, line.number, archiveIndex);
+  });
+  return result;
 }
 
 int PackageBuild::buildFolder(XmlNode* folder, unsigned featureNumber, unsigned& archiveIndex) {

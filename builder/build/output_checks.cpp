@@ -67,20 +67,16 @@ struct SourceMember {
 // Every member of every Feature, as the build will read it.
 void sourceMembers(XmlNode* features, const std::string& projectDirectory, std::vector<SourceMember>& members) {
   walkFeatures(features, [&](XmlNode* feature, int, int) {
-    for (int i = 0; i < feature->childCount(); ++i) {
-      if (feature->child(i)->name == "installation-item") continue;
-      for (XmlNode* folder = findNode(feature->child(i), "folder"); folder; folder = folder->nextSibling()) {
-        if (folder->name != "folder") continue;
-        const std::string path = sourceFolderPath(projectDirectory, attributeOr(folder, "value"));
-        for (int m = 0; m < folder->childCount(); ++m) {
-          XmlNode* member = folder->child(m);
-          const std::string source = memberSourcePath(path, member);
-          const bool wildcard = source.find_first_of("*?") != std::string::npos;
-          members.push_back(SourceMember{normalized(directoryPart(source)), filePart(source), wildcard,
-                                         member->name != "file" && attributeNumber(member, "recursive") != 0});
-        }
+    forEachFolder(feature, [&](XmlNode* folder) {
+      const std::string path = sourceFolderPath(projectDirectory, attributeOr(folder, "value"));
+      for (int m = 0; m < folder->childCount(); ++m) {
+        XmlNode* member = folder->child(m);
+        const std::string source = memberSourcePath(path, member);
+        const bool wildcard = source.find_first_of("*?") != std::string::npos;
+        members.push_back(SourceMember{normalized(directoryPart(source)), filePart(source), wildcard,
+                                       member->name != "file" && attributeNumber(member, "recursive") != 0});
       }
-    }
+    });
   });
 }
 
