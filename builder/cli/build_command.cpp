@@ -1,8 +1,10 @@
 #include "build_command.h"
 
-#include "builder/build/package_build.h"
+#include "builder/packaging/package_build.h"
 #include "builder/project/project.h"
 #include "console_view.h"
+
+namespace builder {
 
 namespace {
 
@@ -28,3 +30,5 @@ int buildProject(const std::string& projectPath) {
   PackageBuild build(project, settings, sink, view, options);
   return build.build() == 0 ? 0 : 1;
 }
+
+}  // namespace builder

@@ -5,4 +5,8 @@
 #pragma once
 #include <string>
 
+namespace builder {
+
 int buildProject(const std::string& projectPath);
+
+}  // namespace builder

@@ -3,8 +3,12 @@
 #include "builder/project/project_view.h"
 #include "platform/platform.h"
 
+namespace builder {
+
 class ConsoleView : public ProjectView {
  public:
   void setTitle(const std::string&) override {}
   void showError(const std::string& message) override { platform::consoleWrite(2, (message + "\n").c_str()); }
 };
+
+}  // namespace builder

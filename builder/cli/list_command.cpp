@@ -7,6 +7,8 @@
 #include "console_view.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 namespace {
 
 // printf into the text being built.
@@ -116,3 +118,5 @@ int listProject(const std::string& projectPath, std::string& out) {
   }
   return 0;
 }
+
+}  // namespace builder

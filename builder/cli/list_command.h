@@ -5,4 +5,8 @@
 #pragma once
 #include <string>
 
+namespace builder {
+
 int listProject(const std::string& projectPath, std::string& out);
+
+}  // namespace builder

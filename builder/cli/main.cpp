@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 namespace {
 
 int usage() {
@@ -18,6 +20,10 @@ int usage() {
 }
 
 }  // namespace
+
+}  // namespace builder
+
+using namespace builder;
 
 int main(int argc, char** argv) {
   const bool list = argc == 3 && std::strcmp(argv[1], "list") == 0;

@@ -4,6 +4,8 @@
 #pragma once
 #include "tree.h"
 
+namespace builder {
+
 namespace feature_walk_detail {
 
 template <typename Visit>
@@ -30,3 +32,5 @@ void walkFeatures(XmlNode* container, Visit&& visit) {
   if (container)
     feature_walk_detail::walkSiblings(findNode(container, "installation-item"), -1, nextRow, visit);
 }
+
+}  // namespace builder

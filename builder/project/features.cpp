@@ -1,6 +1,8 @@
 // The feature list and the Feature operations: add, edit, delete, move.
 #include "project.h"
 
+namespace builder {
+
 namespace {
 
 const char* const kSubFeaturePrefix = "          ";  // ten spaces, at every depth
@@ -98,3 +100,5 @@ int Project::moveFeature(int row, bool up) {
   listFileSets();
   return newRow;
 }
+
+}  // namespace builder

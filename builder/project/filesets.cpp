@@ -3,6 +3,8 @@
 
 #include "project.h"
 
+namespace builder {
+
 namespace {
 
 bool hasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
@@ -253,3 +255,5 @@ int Project::deleteFileSet(int fileRow) {
   listFileSets();
   return 0;
 }
+
+}  // namespace builder

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace builder {
+
 enum BuildWhat {
   kBuildSingleExeAndWeb = 0,
   kBuildOnlySingleExe = 1,
@@ -28,3 +30,5 @@ struct GeneralSettings {
   // Sets the flags of `rows` rows from a mask.
   void setDisabledMask(unsigned mask, int rows);
 };
+
+}  // namespace builder

@@ -7,6 +7,8 @@
 #include "whole_file.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 namespace {
 
 std::string formatPath(int textId, const std::string& path) {
@@ -184,3 +186,5 @@ int Project::saveAs(const std::string& path, GeneralSettings& settings, ProjectV
   view.setTitle(title());
   return save(settings, view);
 }
+
+}  // namespace builder

@@ -4,6 +4,8 @@
 
 #include "strings/texts.h"
 
+namespace builder {
+
 LanguageTable LanguageTable::parse(const std::string& text) {
   LanguageTable table;
   size_t start = 0;
@@ -28,3 +30,5 @@ int LanguageTable::rowOfId(unsigned id) const {
     if (rows_[i].id == id) return i;
   return -1;
 }
+
+}  // namespace builder

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace builder {
+
 struct Language {
   std::string name;
   unsigned id;  // the system's own language number (1 English, 5 French, ...)
@@ -27,3 +29,5 @@ class LanguageTable {
  private:
   std::vector<Language> rows_;
 };
+
+}  // namespace builder

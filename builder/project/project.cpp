@@ -5,6 +5,8 @@
 
 #include "strings/texts.h"
 
+namespace builder {
+
 Project::Project()
     : root_(new XmlNode()),
       languages_(LanguageTable::builtIn()),
@@ -48,3 +50,5 @@ void GeneralSettings::setDisabledMask(unsigned mask, int rows) {
   disabledLanguages.assign(rows > 0 ? rows : 0, false);
   for (int row = 0; row < rows; ++row) disabledLanguages[row] = (mask >> (row % 32)) & 1u;
 }
+
+}  // namespace builder

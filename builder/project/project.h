@@ -15,6 +15,8 @@
 #include "language_table.h"
 #include "project_view.h"
 
+namespace builder {
+
 // One row of the feature list.
 struct FeatureListEntry {
   XmlNode* feature;   // the installation-item
@@ -152,5 +154,7 @@ class Project {
   std::vector<FileListEntry> fileRows_;
   std::vector<bool> featureSelection_;
 };
+
+}  // namespace builder
 
 #include "feature_walk.inl"

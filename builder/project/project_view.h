@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+namespace builder {
+
 class ProjectView {
  public:
   virtual ~ProjectView() = default;
@@ -12,3 +14,5 @@ class ProjectView {
   // The wait cursor while something long runs.
   virtual void setBusy(bool /*busy*/) {}
 };
+
+}  // namespace builder

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace builder {
+
 XmlNode* findNode(XmlNode* node, const char* name) {
   // Iterative pre-order walk: a stack of (node, next child index).
   if (!node) return nullptr;
@@ -100,3 +102,5 @@ std::string fileRowText(const std::string& directory, const std::string& name,
   bool endsWithSlash = !directory.empty() && directory.back() == '\\';
   return directory + (endsWithSlash ? "" : "\\") + name + " (" + destination + ")";
 }
+
+}  // namespace builder

@@ -4,6 +4,8 @@
 
 #include "builder/xml/xml.h"
 
+namespace builder {
+
 // The first element named `name` in a depth-first, pre-order search that examines the
 // node itself, then the subtree of each child in order; nullptr when none.
 XmlNode* findNode(XmlNode* node, const char* name);
@@ -28,3 +30,5 @@ bool isAbsolutePath(const std::string& path);
 // Row text "D\name (destination)", or "Dname (destination)" when D ends with "\".
 std::string fileRowText(const std::string& directory, const std::string& name,
                         const std::string& destination);
+
+}  // namespace builder

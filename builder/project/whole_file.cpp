@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 int readWholeFile(const std::string& path, std::string& content) {
   content.clear();
   platform::File* file = nullptr;
@@ -31,3 +33,5 @@ int readWholeFile(const std::string& path, std::string& content) {
   if (result != 0) content.clear();
   return result;
 }
+
+}  // namespace builder

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace builder {
+
 struct XmlEntity {
   char character;
   char reference[10];  // "&amp;" etc., zero-padded
@@ -112,3 +114,5 @@ class XmlNode {
   std::vector<std::unique_ptr<XmlNode>> children_;
   std::vector<std::unique_ptr<XmlAttribute>> attributes_;
 };
+
+}  // namespace builder

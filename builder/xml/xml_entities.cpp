@@ -3,6 +3,8 @@
 
 #include "xml_text.h"
 
+namespace builder {
+
 const XmlEntity kXmlEntities[5] = {
     {'&', "&amp;", 5}, {'"', "&quot;", 6}, {'\'', "&apos;", 6}, {'<', "&lt;", 4}, {'>', "&gt;", 4},
 };
@@ -58,3 +60,5 @@ std::string encodeEntities(const std::string& text, const XmlEntity* table, int 
 }
 
 }  // namespace xml_text
+
+}  // namespace builder

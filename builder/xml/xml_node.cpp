@@ -3,6 +3,8 @@
 
 #include "builder/xml/xml.h"
 
+namespace builder {
+
 XmlNode::~XmlNode() {
   // Flatten the subtree into a work list so that no destructor recurses: each node is
   // destroyed only after its children have been moved out of it.
@@ -95,3 +97,5 @@ std::unique_ptr<XmlNode> XmlNode::create(const char* nodeName, const char* nodeV
   return std::unique_ptr<XmlNode>(
       new XmlNode(nodeName ? nodeName : std::string(), nodeValue ? nodeValue : std::string()));
 }
+
+}  // namespace builder

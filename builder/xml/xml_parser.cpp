@@ -5,6 +5,8 @@
 #include "builder/xml/xml.h"
 #include "xml_text.h"
 
+namespace builder {
+
 using xml_text::findAny;
 using xml_text::skipBlanks;
 
@@ -144,3 +146,5 @@ const char* XmlNode::loadAt(const char* p, const char* end, XmlParseOptions& opt
   // The text ended inside the element: it is accepted without its end tag.
   return p;
 }
+
+}  // namespace builder

@@ -2,6 +2,8 @@
 // "set string" rule with its trimming and escape handling.
 #include "xml_text.h"
 
+namespace builder {
+
 namespace xml_text {
 
 const char* skipBlanks(const char* p, const char* end) {
@@ -46,3 +48,5 @@ bool setString(std::string& out, const char* from, const char* to, bool trim, ch
 }
 
 }  // namespace xml_text
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 
 #include "builder/xml/xml.h"
 
+namespace builder {
+
 namespace xml_text {
 
 // Space, tab, LF, vertical tab, form feed, CR: what the ANSI runtime calls a space.
@@ -27,3 +29,5 @@ std::string decodeEntities(const std::string& text, const XmlEntity* table, int 
 std::string encodeEntities(const std::string& text, const XmlEntity* table, int count);
 
 }  // namespace xml_text
+
+}  // namespace builder

@@ -4,6 +4,8 @@
 #include "builder/xml/xml.h"
 #include "xml_text.h"
 
+namespace builder {
+
 namespace {
 
 void newLine(std::string& out, int tabs) {
@@ -88,3 +90,5 @@ void XmlNode::writeTo(std::string& out, XmlWriteOptions& options) const {
   }
   options.depth = startDepth;
 }
+
+}  // namespace builder

@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "strings/texts.h"
 
+using namespace builder;
+
 namespace {
 
 struct Listing {

@@ -16,6 +16,8 @@
 
 #include "builder/xml/xml.h"
 
+using namespace builder;
+
 namespace {
 
 void require(bool condition) {

@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 const std::string kFiles = "<files><folder value=\"C:/src\"><file name=\"a.txt\" destination=\"d\"/></folder></files>";

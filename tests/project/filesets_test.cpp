@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 std::vector<std::string> attributeNames(const XmlNode* node) {

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 std::string format(const char* text, const std::string& path) {

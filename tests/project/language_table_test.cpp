@@ -3,6 +3,8 @@
 #include "builder/project/language_table.h"
 #include "strings/texts.h"
 
+using namespace builder;
+
 TEST(LanguageTable, BuiltFromTheLanguageStringInBothLanguages) {
   struct Case { int language; const char* first; const char* second; } cases[] = {
       {texts::kEnglish, "English/US", "French"},

@@ -5,6 +5,9 @@
 #include "platform/platform.h"
 #include "strings/texts.h"
 
+namespace builder {
+
+
 // The tests compare English texts, whatever the user's language.
 static const bool g_english = (texts::setLanguage(texts::kEnglish), true);
 
@@ -46,3 +49,5 @@ std::vector<std::string> LoadedProject::fileRows() const {
   for (const FileListEntry& e : project.fileRows()) rows.push_back(e.text);
   return rows;
 }
+
+}  // namespace builder

@@ -7,6 +7,8 @@
 #include "builder/project/project.h"
 #include "tests/support/temp_directory.h"
 
+namespace builder {
+
 using veld_test::readFile;
 using veld_test::TempDirectory;
 using veld_test::writeFile;
@@ -38,3 +40,5 @@ struct LoadedProject {
   std::vector<std::string> featureRows() const;  // "text|parent row"
   std::vector<std::string> fileRows() const;     // row texts
 };
+
+}  // namespace builder

@@ -2,6 +2,8 @@
 
 #include "builder/project/tree.h"
 
+using namespace builder;
+
 TEST(CollapseDotDot, RemovesEachStepWithTheSegmentBeforeIt) {
   struct Case { const char* in; const char* out; } cases[] = {
       {"C:\\proj\\..\\data\\x", "C:\\data\\x"},

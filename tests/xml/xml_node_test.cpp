@@ -3,6 +3,8 @@
 
 #include "xml_test_support.h"
 
+using namespace builder;
+
 namespace {
 
 TEST(XmlNode, AttributeLookupTakesTheFirst) {

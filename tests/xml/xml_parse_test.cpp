@@ -5,6 +5,8 @@
 
 #include "xml_test_support.h"
 
+using namespace builder;
+
 using namespace std::string_literals;
 
 namespace {

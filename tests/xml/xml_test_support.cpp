@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+namespace builder {
+
+
 std::string describe(const XmlNode& node) {
   std::string out = node.name;
   if (node.attributeCount()) {
@@ -47,3 +50,5 @@ Parsed parse(const std::string& text, XmlParseOptions options) {
 long loadInto(XmlNode& node, const std::string& text, XmlParseOptions& options) {
   return loadCopy(node, text, options, nullptr);
 }
+
+}  // namespace builder

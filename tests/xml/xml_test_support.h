@@ -6,6 +6,8 @@
 
 #include "builder/xml/xml.h"
 
+namespace builder {
+
 // name[attr=value,...]"text"{child,...}; the parts in brackets only when not empty.
 std::string describe(const XmlNode& node);
 
@@ -21,3 +23,5 @@ struct Parsed {
 Parsed parse(const std::string& text, XmlParseOptions options = XmlParseOptions());
 // Loads text into an existing node with existing options; returns the offset or kFailed.
 long loadInto(XmlNode& node, const std::string& text, XmlParseOptions& options);
+
+}  // namespace builder

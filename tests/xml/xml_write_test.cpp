@@ -5,6 +5,8 @@
 
 #include "xml_test_support.h"
 
+using namespace builder;
+
 namespace {
 
 XmlNode* add(XmlNode& parent, const char* name, const char* value = nullptr) {

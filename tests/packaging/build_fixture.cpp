@@ -1,4 +1,4 @@
-#include "tests/build/build_fixture.h"
+#include "tests/packaging/build_fixture.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +11,9 @@
 #include "package/package_format.h"
 #include "platform/platform.h"
 #include "strings/texts.h"
+
+namespace builder {
+
 
 namespace build_test {
 
@@ -262,3 +265,5 @@ std::vector<std::string> BuildFixture::fileListLines() {
 }
 
 }  // namespace build_test
+
+}  // namespace builder

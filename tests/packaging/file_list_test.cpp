@@ -9,7 +9,9 @@
 
 #include "package/package_format.h"
 #include "platform/platform.h"
-#include "tests/build/build_fixture.h"
+#include "tests/packaging/build_fixture.h"
+
+using namespace builder;
 
 using namespace build_test;
 

@@ -13,6 +13,8 @@
 #include "builder/project/project.h"
 #include "package/package_format.h"
 
+namespace builder {
+
 // Colours of the build messages, as Windows' RGB values (0x00BBGGRR).
 enum BuildColour : uint32_t {
   kColourBlue = 0x00FF0000,
@@ -105,3 +107,5 @@ class PackageBuild {
 // The directory part of the running program's path (its module path up to the last
 // backslash); empty when it cannot be found.
 std::string programDirectory();
+
+}  // namespace builder

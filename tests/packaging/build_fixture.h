@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/build/build_paths.h"
-#include "builder/build/package_build.h"
+#include "builder/packaging/build_paths.h"
+#include "builder/packaging/package_build.h"
 #include "builder/project/project.h"
 #include "tests/support/temp_directory.h"
+
+namespace builder {
 
 namespace build_test {
 
@@ -120,3 +122,5 @@ class BuildFixture : public ::testing::Test {
 extern const char kUnicowsBytes[];
 
 }  // namespace build_test
+
+}  // namespace builder

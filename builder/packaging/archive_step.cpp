@@ -5,6 +5,8 @@
 #include "archive/zip/zip_command.h"
 #include "package_build.h"
 
+namespace builder {
+
 namespace {
 
 int32_t ARCHIVE_CALLBACK goOn(const char*, uint32_t, void*) { return 0; }
@@ -71,3 +73,5 @@ int PackageBuild::createArchive(const std::string& archivePath, const std::vecto
   zipEngineStartup(nullptr);
   return zipExecute(&command);
 }
+
+}  // namespace builder

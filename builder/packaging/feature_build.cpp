@@ -9,6 +9,8 @@
 #include "package_build.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 // What one folder of a Feature collects: its archive's files, and the values of the
 // member being expanded.
 struct PackageBuild::FolderState {
@@ -227,3 +229,5 @@ int PackageBuild::addGroupFiles(const std::string& baseFolder, const std::string
   platform::findClose(find);
   return result;
 }
+
+}  // namespace builder

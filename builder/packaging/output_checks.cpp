@@ -7,6 +7,8 @@
 #include "package_build.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 namespace {
 
 // Paths compare without regard to case, as Windows compares them.
@@ -147,3 +149,5 @@ bool PackageBuild::checkValue(const std::string& value) {
   message(kTextValueHasComma, value, kColourRed);
   return false;
 }
+
+}  // namespace builder

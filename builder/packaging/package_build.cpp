@@ -4,6 +4,8 @@
 #include "package_build.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 namespace {
 
 // The wait cursor for as long as the build runs, whichever way it ends.
@@ -128,3 +130,5 @@ int PackageBuild::writeHeader(const std::string (&general)[4]) {
                        time, excluded);
   return writeWholeFile(headerPath, header.data(), header.size());
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 #include "package_build.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 PackageBuild::PackageBuild(Project& project, GeneralSettings& settings, BuildSink& sink, ProjectView& view,
                            BuildOptions options)
     : project_(project), settings_(settings), sink_(sink), view_(view), options_(std::move(options)) {}
@@ -41,3 +43,5 @@ std::string programDirectory() {
   if (platform::modulePath(path, sizeof path) != 0) return std::string();
   return directoryPart(path);
 }
+
+}  // namespace builder

@@ -7,10 +7,12 @@
 #include "package_build.h"
 #include "strings/texts.h"
 
+namespace builder {
+
 std::string PackageBuild::installerImagePath() const { return joinPath(options_.programDirectory, "setup.exe"); }
 
 bool PackageBuild::readWholeFile(const std::string& path, std::string& content) {
-  const int textId = ::readWholeFile(path, content);
+  const int textId = builder::readWholeFile(path, content);
   if (textId == kTextCantAllocate)
     message(textId, kColourRed);
   else if (textId != 0)
@@ -117,3 +119,5 @@ int PackageBuild::buildSingleExe() {
   message(kTextDone, kColourBlue);
   return 0;
 }
+
+}  // namespace builder

@@ -7,6 +7,8 @@
 #include "builder/project/tree.h"
 #include "platform/platform.h"
 
+namespace builder {
+
 // "a\b" from "a" and "b"; no second backslash when `a` already ends with one.
 inline std::string joinPath(const std::string& a, const std::string& b) {
   if (!a.empty() && a.back() == '\\') return a + b;
@@ -51,3 +53,5 @@ inline std::vector<std::string> fileNamesMatching(const std::string& pattern) {
   platform::findClose(find);
   return names;
 }
+
+}  // namespace builder
