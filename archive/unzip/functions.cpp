@@ -10,6 +10,7 @@
 #include "archive/unzip/extract_member.h"
 #include "archive/unzip/filespec.h"
 #include "archive/unzip/target_path.h"
+#include "platform/path_shape.h"
 
 namespace unzip {
 namespace {
@@ -87,9 +88,7 @@ int checkDestination(Call* call) {
   if (strlen(destination) < 2) return call->failure.set(UNZIP_SYNTAX, "Destination path not complete");
   char path[platform::kMaxPath];
   archive::copyRecordPath(destination, path, sizeof path);
-  const bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
-  const bool network = path[0] == '\\' && path[1] == '\\';
-  if (!drive && !network) return call->failure.set(UNZIP_SYNTAX, "Destination path must include drive letter");
+  if (!platform::namesDriveOrServer(path)) return call->failure.set(UNZIP_SYNTAX, "Destination path must include drive letter");
   return 0;
 }
 

@@ -15,28 +15,13 @@
 #include "archive/zip/replace_archive.h"
 #include "archive/zip/temp_file.h"
 #include "archive/zip/zip_texts.h"
+#include "platform/path_shape.h"
 #include "platform/platform.h"
+#include "platform/text_format.h"
 
 namespace zipengine {
 
 namespace zf = archive::zipformat;
-
-std::string formatNumbers(const std::string& text, long first, long second) {
-  std::string out;
-  int used = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t length = text.compare(i, 2, "%d") == 0 || text.compare(i, 2, "%u") == 0 ? 2
-                    : text.compare(i, 3, "%ld") == 0                               ? 3
-                                                                                   : 0;
-    if (!length || used == 2) {
-      out += text[i];
-      continue;
-    }
-    out += std::to_string(used++ == 0 ? first : second);
-    i += length - 1;
-  }
-  return out;
-}
 
 namespace {
 
@@ -74,7 +59,7 @@ bool sameTime(platform::FileTime a, platform::FileTime b) { return a.low == b.lo
 std::string directoryOf(const std::string& path) {
   size_t cut = path.find_last_of('\\');
   if (cut != std::string::npos) return path.substr(0, cut + 1);
-  return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+  return platform::startsWithDrive(path.c_str()) ? path.substr(0, 2) : std::string();
 }
 
 void encodeCentralHeader(const ZipEntry& e, uint8_t* h) {
@@ -243,8 +228,7 @@ class Operation {
 
   bool itemStatus() {
     ++item_;
-    return call_.majorStatus(formatNumbers(call_.text(kTextItemOfCount), static_cast<long>(item_),
-                                           static_cast<long>(toCompress_)),
+    return call_.majorStatus(platform::formatText(call_.text(kTextItemOfCount).c_str(), item_, toCompress_),
                              archive::majorPercent(static_cast<uint32_t>(item_), static_cast<uint32_t>(toCompress_)));
   }
 

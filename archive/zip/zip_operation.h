@@ -15,8 +15,4 @@ namespace zipengine {
 
 int runArchiveOperation(Call& call);
 
-// "Item %d of %d" and similar: each "%d" (or "%ld", "%u") of the text in turn
-// replaced by the next number, any other "%" sequence kept as it is.
-std::string formatNumbers(const std::string& text, long first, long second = 0);
-
 }  // namespace zipengine

@@ -1,10 +1,8 @@
 #include "list_command.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "builder/project/project.h"
 #include "console_view.h"
+#include "platform/text_format.h"
 #include "strings/texts.h"
 
 namespace builder {
@@ -12,20 +10,9 @@ namespace builder {
 namespace {
 
 // printf into the text being built.
-void appendf(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length > 0) {
-    size_t at = out.size();
-    out.resize(at + static_cast<size_t>(length) + 1);
-    std::vsnprintf(&out[at], static_cast<size_t>(length) + 1, format, args);
-    out.resize(at + static_cast<size_t>(length));
-  }
-  va_end(args);
+template <typename... Values>
+void appendf(std::string& out, const char* format, const Values&... values) {
+  platform::appendFormat(out, format, values...);
 }
 
 const char* buildWhatText(int buildWhat) {

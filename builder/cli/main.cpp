@@ -7,6 +7,7 @@
 #include "build_command.h"
 #include "list_command.h"
 #include "platform/platform.h"
+#include "platform/text_format.h"
 #include "strings/texts.h"
 
 namespace builder {
@@ -33,9 +34,8 @@ int main(int argc, char** argv) {
   if (platform::argumentFullPath(argv[2], path, sizeof path) != 0) {
     char argument[platform::kMaxPath * 4];
     if (platform::argumentToAnsi(argv[2], argument, sizeof argument) != 0) argument[0] = 0;
-    std::string message = texts::text(kTextCantOpen);
-    message.replace(message.find("%s"), 2, argument);
-    platform::consoleWrite(2, (message + "\n").c_str());
+    const std::string message = platform::formatText(texts::text(kTextCantOpen), argument) + "\n";
+    platform::consoleWrite(2, message.c_str());
     return 1;
   }
   if (build) return buildProject(path);

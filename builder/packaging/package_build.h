@@ -12,6 +12,8 @@
 
 #include "builder/project/project.h"
 #include "package/package_format.h"
+#include "platform/text_format.h"
+#include "strings/texts.h"
 
 namespace builder {
 
@@ -21,6 +23,13 @@ enum BuildColour : uint32_t {
   kColourRed = 0x000000FF,
   kColourGreen = 0x00008000,
   kColourOlive = 0x00008080,
+};
+
+// Results of writing an output file, besides 0; each has shown its message.
+enum OutputFileFailure : int {
+  kCantCreateOutput = -100,   // the file could not be created
+  kCantReadInstaller = -101,  // the installer image to copy could not be read
+  kCantWriteOutput = -102,    // the file could not be written whole (and was deleted)
 };
 
 // Where the build's messages go: the main window's box, or the console.
@@ -75,7 +84,11 @@ class PackageBuild {
 
   void message(int textId, uint32_t colour);
   void message(int textId, const std::string& argument, uint32_t colour);
-  void messagef(uint32_t colour, int textId, ...);
+  // The text of `textId` with its "%" fields filled by `values` in order.
+  template <typename... Values>
+  void messagef(uint32_t colour, int textId, const Values&... values) {
+    sink_.add(platform::formatText(texts::text(textId), values...), colour);
+  }
   bool refuseOutput();
   bool checkValue(const std::string& value);
   void eraseOldFiles();
@@ -89,8 +102,7 @@ class PackageBuild {
   int writeFileList();
   int writeHeader(const std::string (&general)[4]);
   std::string installerImagePath() const;
-  // Creates and writes a whole file: 0, -100 when it cannot be created, -102 when it
-  // cannot be written (it is then deleted).
+  // Creates and writes a whole file: 0, kCantCreateOutput or kCantWriteOutput.
   int writeWholeFile(const std::string& path, const void* data, size_t size);
 
   Project& project_;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/path_shape.h"
+
 namespace builder {
 
 XmlNode* findNode(XmlNode* node, const char* name) {
@@ -48,8 +50,9 @@ std::string backslashed(std::string path) {
 namespace {
 // Length of the part of a path that ".." never climbs above.
 size_t rootLength(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return 2;
-  if (path.compare(0, 2, "\\\\") == 0) {
+  const platform::PathShape shape = platform::pathShape(path.c_str());
+  if (shape == platform::PathShape::kDrive || shape == platform::PathShape::kDriveRelative) return 2;
+  if (shape == platform::PathShape::kUnc) {
     size_t server = path.find('\\', 2);
     if (server == std::string::npos) return path.size();
     size_t share = path.find('\\', server + 1);
@@ -94,7 +97,7 @@ std::string filePart(const std::string& path) {
 }
 
 bool isAbsolutePath(const std::string& path) {
-  return path.compare(0, 2, "\\\\") == 0 || (path.size() >= 2 && path[1] == ':');
+  return platform::namesDriveOrServer(path.c_str());
 }
 
 std::string fileRowText(const std::string& directory, const std::string& name,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_shape.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage.h"
 #include "platform/posix/errors.h"
@@ -33,14 +34,12 @@ struct Entry {
   FindData data;
 };
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
 // Splits "dir\mask" into the directory (with its separator, or "" for the
 // current one) and the mask; "Z:mask" keeps "Z:" as the directory.
 void splitPattern(const char* pattern, std::string* directory, std::string* mask) {
   const char* cut = nullptr;
   for (const char* p = pattern; *p; ++p) {
-    if (isSeparator(*p)) cut = p + 1;
+    if (isPathSeparator(*p)) cut = p + 1;
   }
   if (!cut && pattern[0] && pattern[1] == ':') cut = pattern + 2;
   if (!cut) cut = pattern;

@@ -61,12 +61,12 @@ std::string lastName(const std::string& linuxPath) {
 int linuxPathOf(const char* path, std::string* out) {
   if (!path || !*path) return kErrInvalid;
   WindowsPath parsed = parseWindowsPath(path);
-  if (parsed.root == WindowsPath::kUnc) return kErrNotFound;
+  if (parsed.root == PathShape::kUnc) return kErrNotFound;
   if (parsed.drive && !parsed.onDriveZ()) return kErrNotFound;
   if (int result = checkNames(parsed.parts)) return result;
 
   std::vector<std::string> parts;
-  if (parsed.root == WindowsPath::kRelative || parsed.root == WindowsPath::kDriveRelative) {
+  if (parsed.root == PathShape::kRelative || parsed.root == PathShape::kDriveRelative) {
     if (int result = currentDirectoryParts(&parts)) return result;
   }
   std::vector<std::string> names;

@@ -12,18 +12,15 @@ namespace posix {
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 void split(const char* text, std::vector<std::string>* parts, bool* trailing) {
   const char* p = text;
   while (*p) {
-    while (isSeparator(*p)) ++p;
+    while (isPathSeparator(*p)) ++p;
     const char* start = p;
-    while (*p && !isSeparator(*p)) ++p;
+    while (*p && !isPathSeparator(*p)) ++p;
     if (p > start) parts->emplace_back(start, p);
   }
-  *trailing = p > text && isSeparator(p[-1]);
+  *trailing = p > text && isPathSeparator(p[-1]);
 }
 
 void joinInto(const std::vector<std::string>& parts, std::string* out) {
@@ -38,9 +35,9 @@ void joinInto(const std::vector<std::string>& parts, std::string* out) {
 WindowsPath parseWindowsPath(const char* path) {
   WindowsPath result;
   const char* rest = path;
-  if (isSeparator(path[0]) && isSeparator(path[1])) {
+  result.root = pathShape(path);
+  if (result.root == PathShape::kUnc) {
     // "\\server\share": both names belong to the root, ".." never climbs above it.
-    result.root = WindowsPath::kUnc;
     std::vector<std::string> names;
     bool trailing = false;
     split(path, &names, &trailing);
@@ -50,12 +47,9 @@ WindowsPath parseWindowsPath(const char* path) {
     result.trailingSeparator = trailing && names.size() >= 2;
     return result;
   }
-  if (isLetter(path[0]) && path[1] == ':') {
+  if (startsWithDrive(path)) {
     result.drive = path[0];
-    result.root = isSeparator(path[2]) ? WindowsPath::kDrive : WindowsPath::kDriveRelative;
     rest = path + 2;
-  } else if (isSeparator(path[0])) {
-    result.root = WindowsPath::kRooted;
   }
   split(rest, &result.parts, &result.trailingSeparator);
   if (result.parts.empty()) result.trailingSeparator = false;
@@ -97,9 +91,9 @@ int windowsFullPath(const char* path, std::string* out) {
   WindowsPath parsed = parseWindowsPath(path);
   std::vector<std::string> parts;
   std::string root;
-  bool onCurrentDirectory = parsed.root == WindowsPath::kRelative ||
-                            (parsed.root == WindowsPath::kDriveRelative && parsed.onDriveZ());
-  if (parsed.root == WindowsPath::kUnc) {
+  bool onCurrentDirectory = parsed.root == PathShape::kRelative ||
+                            (parsed.root == PathShape::kDriveRelative && parsed.onDriveZ());
+  if (parsed.root == PathShape::kUnc) {
     root = parsed.unc;
   } else {
     // Linux has one drive, Z:, whose current directory is the process's; another
@@ -112,7 +106,7 @@ int windowsFullPath(const char* path, std::string* out) {
   }
   appendParts(&parts, parsed.parts);
   std::string result = root;
-  if (!parts.empty() || parsed.root != WindowsPath::kUnc) result += '\\';
+  if (!parts.empty() || parsed.root != PathShape::kUnc) result += '\\';
   joinInto(parts, &result);
   if (parsed.trailingSeparator && result.back() != '\\') result += '\\';
   *out = result;

@@ -4,20 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_shape.h"
+
 namespace platform {
 namespace posix {
 
 struct WindowsPath {
   bool onDriveZ() const { return (drive & ~0x20) == 'Z'; }
 
-  enum Root {
-    kRelative,       // "dir\file"
-    kRooted,         // "\dir\file": the root of the current drive (Z: on Linux)
-    kDrive,          // "C:\dir\file"
-    kDriveRelative,  // "C:file": the current directory of that drive
-    kUnc,            // "\\server\share\file"
-  };
-  Root root = kRelative;
+  PathShape root = PathShape::kRelative;  // kRooted: on Linux, the root of drive Z:
   char drive = 0;                   // the letter as written (kDrive, kDriveRelative)
   std::string unc;                  // "\\server\share" (kUnc)
   std::vector<std::string> parts;   // components as written, "." and ".." included
