@@ -10,6 +10,16 @@
 #define ARCHIVE_CALLBACK
 #endif
 
+// Callback conventions, one for each record generation, 1 to 4. From the second on a
+// status callback's answer can cancel; from the third on the unzip engine's overwrite
+// question may also be answered Yes to All or Rename.
+enum {
+  ARCHIVE_CONVENTION_1 = 100,
+  ARCHIVE_CONVENTION_2 = 200,
+  ARCHIVE_CONVENTION_3 = 300,
+  ARCHIVE_CONVENTION_4 = 500,
+};
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -28,4 +38,18 @@ typedef int32_t(ARCHIVE_CALLBACK* MessageDisplayCallback)(uint32_t messageType, 
 
 #ifdef __cplusplus
 }
+
+namespace archive {
+
+// The callback convention of a record of `size` bytes, given the sizes of the four
+// generations of that record; 0 when the size is none of them.
+inline int conventionOfSize(uint32_t size, const uint32_t (&generationSizes)[4]) {
+  static const int kConventions[4] = {ARCHIVE_CONVENTION_1, ARCHIVE_CONVENTION_2, ARCHIVE_CONVENTION_3,
+                                      ARCHIVE_CONVENTION_4};
+  for (int i = 0; i < 4; ++i)
+    if (size == generationSizes[i]) return kConventions[i];
+  return 0;
+}
+
+}  // namespace archive
 #endif

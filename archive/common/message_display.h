@@ -61,23 +61,4 @@ bool reportStatus(StatusCallback callback, void* userData, const char* text, uin
 uint32_t majorPercent(uint32_t done, uint32_t total);
 uint32_t minorPercent(uint64_t done, uint64_t total);
 
-// The first failure of a call: later reports neither replace it nor are shown again.
-class FirstReport {
- public:
-  // True when this report is the first of the call (the caller then shows it).
-  bool take(int code) {
-    if (taken_) return false;
-    taken_ = true;
-    code_ = code;
-    return true;
-  }
-  bool taken() const { return taken_; }
-  int code() const { return code_; }
-  void reset() { taken_ = false, code_ = 0; }
-
- private:
-  bool taken_ = false;
-  int code_ = 0;
-};
-
 }  // namespace archive

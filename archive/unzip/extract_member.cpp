@@ -103,9 +103,9 @@ Decision askAboutExisting(Call* call, char* target, size_t targetSize, bool read
       answer = kAnswerNo;
     else if (given == IDCANCEL)
       answer = kAnswerCancel;
-    else if (call->convention >= 300 && given == UNZIP_ANSWER_YES_TO_ALL)
+    else if (call->convention >= ARCHIVE_CONVENTION_3 && given == UNZIP_ANSWER_YES_TO_ALL)
       answer = kAnswerYesToAll;
-    else if (call->convention >= 300 && given == UNZIP_ANSWER_RENAME)
+    else if (call->convention >= ARCHIVE_CONVENTION_3 && given == UNZIP_ANSWER_RENAME)
       answer = kAnswerRename;
     else
       answered = false;

@@ -80,7 +80,7 @@ void reportEnd(archive::DiagnosticLog* log, const Call& call) {
   const bool logged = log && log->isOpen();
   if (show || logged) {
     char text[archive::kMessageTextSize];
-    archive::lookupText(call.display, 256 + code, unzipErrorText(code), text);
+    archive::lookupText(call.display, UNZIP_ERROR_TEXT_KEY + code, unzipErrorText(code), text);
     if (code != 0) {
       char report[archive::kMessageTextSize];
       size_t length = archive::copyText("Varnok UnZIP Error: ", report, sizeof report);

@@ -118,12 +118,15 @@ enum {
 // IDYES, IDNO and IDCANCEL (generation 3 and later).
 enum { UNZIP_ANSWER_YES_TO_ALL = 100, UNZIP_ANSWER_RENAME = 101 };
 
-// Error codes; each has its text (unzipErrorText).
+// Error codes; each has its text (unzipErrorText), which a caller's text lookup sees
+// under the key UNZIP_ERROR_TEXT_KEY + code.
+enum { UNZIP_ERROR_TEXT_KEY = 256 };
 enum {
   UNZIP_OK = 0,
   UNZIP_END_OF_FILE = 2,
   UNZIP_BAD_STRUCTURE = 3,
   UNZIP_NO_MEMORY = 4,
+  UNZIP_NO_MEMORY_ALT = 5,  // a second code with the same text; this engine returns 4
   UNZIP_NOT_FOUND = 9,
   UNZIP_NO_FILES = 11,
   UNZIP_BAD_INDEX = 25,

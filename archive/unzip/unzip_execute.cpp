@@ -11,6 +11,7 @@
 #include "archive/unzip/functions.h"
 #include "archive/unzip/report.h"
 #include "archive/unzip/unzip.h"
+#include "platform/path_shape.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(UNZIP_GENERATION_SIZE_1 == 100, "generation 1 is 100 bytes");
@@ -41,11 +42,9 @@ void deleteCall(Call* call) {
 
 // The callback convention of a record size, or 0 for a size no generation has.
 int conventionOf(uint32_t size) {
-  if (size == UNZIP_GENERATION_SIZE_1) return 100;
-  if (size == UNZIP_GENERATION_SIZE_2) return 200;
-  if (size == UNZIP_GENERATION_SIZE_3) return 300;
-  if (size == UNZIP_GENERATION_SIZE_4) return 500;
-  return 0;
+  static const uint32_t kSizes[4] = {UNZIP_GENERATION_SIZE_1, UNZIP_GENERATION_SIZE_2, UNZIP_GENERATION_SIZE_3,
+                                     UNZIP_GENERATION_SIZE_4};
+  return archive::conventionOfSize(size, kSizes);
 }
 
 // A field the caller's record holds, whatever its size says about the rest.
@@ -60,8 +59,7 @@ T fieldIfPresent(const UNZIPCMDSTRUCT* record, size_t offset) {
 bool hasDestinationShape(const char* destination) {
   char path[platform::kMaxPath];
   archive::copyRecordPath(destination, path, sizeof path);
-  const char letter = static_cast<char>(path[0] | 0x20);
-  return (letter >= 'a' && letter <= 'z' && path[1] == ':') || (path[0] == '\\' && path[1] == '\\');
+  return platform::namesDriveOrServer(path);
 }
 
 // The checks of the record before the archive is opened.
@@ -167,27 +165,27 @@ int32_t unzipExecute(UNZIPCMDSTRUCT* record) {
 
 const char* unzipErrorText(int32_t code) {
   switch (code) {
-    case 2: return "Unexpected end of zip file";
-    case 3: return "Zip file structure invalid";
-    case 4:
-    case 5: return "Out of memory";
-    case 9: return "File not found";
-    case 11: return "No files to test, extract, etc.";
-    case 25: return "Index out of bounds";
-    case 26: return "Multi-disk archive, not supported";
-    case 28: return "Error creating output file";
-    case 29: return "Error opening archive";
-    case 39: return "Bad CRC";
-    case 40: return "Application cancelled operation";
-    case 41: return "File skipped, encrypted";
-    case 42: return "File skipped, unknown compression method";
-    case 44: return "Bad or missing decryption key";
-    case 45: return "Busy, can't re-enter now";
-    case 46: return "Can't extract a Volume ID item";
-    case 47: return "Command syntax error";
-    case 48: return "User cancelled this operation";
-    case 49: return "User skipped this operation";
-    case 50: return "Disk full";
+    case UNZIP_END_OF_FILE: return "Unexpected end of zip file";
+    case UNZIP_BAD_STRUCTURE: return "Zip file structure invalid";
+    case UNZIP_NO_MEMORY:
+    case UNZIP_NO_MEMORY_ALT: return "Out of memory";
+    case UNZIP_NOT_FOUND: return "File not found";
+    case UNZIP_NO_FILES: return "No files to test, extract, etc.";
+    case UNZIP_BAD_INDEX: return "Index out of bounds";
+    case UNZIP_MULTI_DISK: return "Multi-disk archive, not supported";
+    case UNZIP_CREATE_FAILED: return "Error creating output file";
+    case UNZIP_OPEN_FAILED: return "Error opening archive";
+    case UNZIP_BAD_CRC: return "Bad CRC";
+    case UNZIP_APP_CANCELLED: return "Application cancelled operation";
+    case UNZIP_ENCRYPTED: return "File skipped, encrypted";
+    case UNZIP_UNKNOWN_METHOD: return "File skipped, unknown compression method";
+    case UNZIP_BAD_KEY: return "Bad or missing decryption key";
+    case UNZIP_BUSY: return "Busy, can't re-enter now";
+    case UNZIP_VOLUME_LABEL: return "Can't extract a Volume ID item";
+    case UNZIP_SYNTAX: return "Command syntax error";
+    case UNZIP_USER_CANCELLED: return "User cancelled this operation";
+    case UNZIP_SKIPPED: return "User skipped this operation";
+    case UNZIP_DISK_FULL: return "Disk full";
     default: return "-";
   }
 }

@@ -48,16 +48,15 @@ void Call::warnText(const std::string& message) {
 }
 
 int Call::fail(int code, const std::string& detail) {
-  if (first_.take(code)) detail_ = detail;
-  return first_.code();
+  return first_.set(code, detail.c_str());
 }
 
 int Call::finish(int code) {
   if (code != 0) fail(code);
-  if (!first_.taken()) return 0;
-  const int result = first_.code();
+  if (!first_.failed()) return 0;
+  const int result = first_.code;
   std::string message = text(kTextErrorBase + result);
-  if (!detail_.empty()) message += " (" + detail_ + ")";
+  if (first_.detail[0]) message += " (" + std::string(first_.detail) + ")";
   message += "\n";
   if (log.isOpen()) log.write(message.c_str());
   if (!quiet)

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "archive/common/diagnostic_log.h"
+#include "archive/common/first_failure.h"
 #include "archive/common/message_display.h"
 #include "archive/zip/zip_command.h"
 #include "archive/zip/zip_context.h"
 
 namespace zipengine {
+
+// Room for a path the engine works on after the text that introduces it.
+constexpr size_t kFailureDetailSize = 8192;
 
 class Call {
  public:
@@ -52,8 +56,7 @@ class Call {
   bool cancelled_ = false;
   std::string majorText_;
   uint32_t majorPercent_ = 0;
-  archive::FirstReport first_;
-  std::string detail_;
+  archive::FirstFailure<kFailureDetailSize> first_;
 };
 
 }  // namespace zipengine

@@ -5,11 +5,9 @@
 namespace zipengine {
 
 int conventionOfSize(uint32_t size) {
-  if (size == ZIPCOMMAND_SIZE_GEN1) return 100;
-  if (size == ZIPCOMMAND_SIZE_GEN2) return 200;
-  if (size == ZIPCOMMAND_SIZE_GEN3) return 300;
-  if (size == ZIPCOMMAND_SIZE_GEN4) return 500;
-  return 0;
+  static const uint32_t kSizes[4] = {ZIPCOMMAND_SIZE_GEN1, ZIPCOMMAND_SIZE_GEN2, ZIPCOMMAND_SIZE_GEN3,
+                                     ZIPCOMMAND_SIZE_GEN4};
+  return archive::conventionOfSize(size, kSizes);
 }
 
 bool copyRecord(const ZIPCOMMAND* caller, ZIPCOMMAND* full) {

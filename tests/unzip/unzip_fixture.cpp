@@ -3,6 +3,7 @@
 #include <string.h>
 
 
+#include "archive/common/message_display.h"
 #include "platform/platform.h"
 
 namespace unzip_test {
@@ -11,7 +12,7 @@ namespace {
 int32_t ARCHIVE_CALLBACK recordMessage(uint32_t type, uint32_t style, int32_t, int32_t, char* text, const char* caption,
                                        void* userData) {
   MessageLog* log = static_cast<MessageLog*>(userData);
-  if (type == 13) return 0;  // text lookup: kept as it is
+  if (type == archive::kMessageTextLookup) return 0;  // kept as it is
   log->shown.push_back(Shown{type, style, text, caption});
   return log->next < log->answers.size() ? log->answers[log->next++] : 1;
 }
@@ -40,7 +41,7 @@ void MessageLog::attach(UNZIPCMDSTRUCT* record) {
 
 std::string MessageLog::lastError() const {
   for (size_t i = shown.size(); i-- > 0;)
-    if (shown[i].type == 11) return shown[i].text;
+    if (shown[i].type == archive::kMessageError) return shown[i].text;
   return "";
 }
 

@@ -1,5 +1,5 @@
 // The pieces of archive/common the zip engine brought: item lists, path texts, the
-// percent rules, the message display and the per-thread state.
+// percent rules, the message display, the first-failure rule and the per-thread state.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "archive/common/engine_threads.h"
+#include "archive/common/first_failure.h"
 #include "archive/common/item_list.h"
 #include "archive/common/message_display.h"
 #include "archive/common/path_text.h"
@@ -59,6 +60,19 @@ TEST(PathText, CopiesComparesAndCuts) {
   EXPECT_STREQ("c.txt", archive::lastComponent("a\\b/c.txt"));
   EXPECT_EQ('\x9a', archive::lowerAnsi('\x8a'));
   EXPECT_EQ('\x9f', archive::upperAnsi('\xff'));
+}
+
+TEST(FirstFailure, TheFirstReportWinsAndItsDetailIsCut) {
+  archive::FirstFailure<8> failure;
+  EXPECT_EQ(0, failure.set(0, "not a failure"));
+  EXPECT_FALSE(failure.failed());
+  EXPECT_EQ(28, failure.set(28, "abc", "defghij"));
+  EXPECT_STREQ("abcdefg", failure.detail);  // detail and name cut to 7 bytes
+  EXPECT_EQ(28, failure.set(39, "later"));
+  EXPECT_STREQ("abcdefg", failure.detail);
+  failure.clear();
+  EXPECT_EQ(39, failure.set(39, nullptr));
+  EXPECT_STREQ("", failure.detail);
 }
 
 TEST(Percent, MajorAndMinorRules) {
