@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/zip/zip_command.h"
+#include "archive/zip/zip_request.h"
 #include "archive/tools/console.h"
 #include "platform/platform.h"
 
@@ -47,16 +48,26 @@ bool functionOf(const char* name, int32_t* function) {
   return false;
 }
 
+// Applies the one-letter option `c` to the record; false when there is no such option.
+bool applyOption(char c, ZIPCOMMAND* command, bool* verbose) {
+  if (c >= '0' && c <= '9') command->compFactor = c - '0';
+  else if (c == 'r') command->recurseFlag = 1;
+  else if (c == 'q') command->quietFlag = 1;
+  else if (c == 'v') *verbose = true;
+  else if (c == 'j') command->noDirectoryNamesFlag = 1;
+  else if (c == 'D') command->noDirectoryEntriesFlag = 1;
+  else if (c == 'S') command->includeSysHiddenFlag = 1;
+  else if (c == 'A') command->wZipSubOptions |= ZSO_ANSI_NAMES;
+  else if (c == 'L') command->diagnosticLogFlag = 1;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ZIPCOMMAND command;
-  memset(&command, 0, sizeof command);
-  command.structSize = ZIPCOMMAND_SIZE_GEN3;
-  command.compFactor = 9;
-  command.lpMessageDisplay = printMessage;
   int32_t function = 0;
-  bool verbose = false;
+  std::string letters;  // the one-letter options, applied once the record is filled
 
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
@@ -70,37 +81,27 @@ int main(int argc, char** argv) {
       continue;
     }
     if (option[2]) return usage();
-    char c = option[1];
-    if (c >= '0' && c <= '9') command.compFactor = c - '0';
-    else if (c == 'r') command.recurseFlag = 1;
-    else if (c == 'q') command.quietFlag = 1;
-    else if (c == 'v') verbose = true;
-    else if (c == 'j') command.noDirectoryNamesFlag = 1;
-    else if (c == 'D') command.noDirectoryEntriesFlag = 1;
-    else if (c == 'S') command.includeSysHiddenFlag = 1;
-    else if (c == 'A') command.wZipSubOptions |= ZSO_ANSI_NAMES;
-    else if (c == 'L') command.diagnosticLogFlag = 1;
-    else return usage();
+    letters += option[1];
   }
   if (argc - i < 2) return usage();
 
   std::string archive;
   if (!fullPathOf(argv[i], &archive)) return usage();
-  // Every path in double quotes, one blank between them, as the builder passes them.
-  std::string items;
+  std::vector<std::string> paths;
   for (++i; i < argc; ++i) {
     std::string path;
     if (strchr(argv[i], '"') || !fullPathOf(argv[i], &path)) return usage();
-    if (!items.empty()) items += ' ';
-    items += '"' + path + '"';
+    paths.push_back(path);
   }
-  if (!function) {
-    uint32_t attributes = 0;
-    function = platform::fileAttributes(archive.c_str(), &attributes) == 0 ? ZIP_UPDATE : ZIP_ADD;
-  }
-  command.Function = function;
-  command.lpszZIPFile = archive.c_str();
-  command.lpszItemList = items.c_str();
+  // The record the builder passes, with the options on top.
+  const std::string items = zipengine::quotedItemList(paths);
+  ZIPCOMMAND command;
+  zipengine::fillAddCommand(&command, archive.c_str(), items.c_str());
+  if (function) command.Function = function;
+  command.lpMessageDisplay = printMessage;
+  bool verbose = false;
+  for (char letter : letters)
+    if (!applyOption(letter, &command, &verbose)) return usage();
   if (verbose) {
     command.lpMajorStatus = printStatus;
     command.lpMajorUserData = const_cast<char*>("major ");

@@ -32,6 +32,15 @@ enum {
   ZIP_MEMTOFILE = 7  /* one entry whose data comes from lpCallbackStruct */
 };
 
+/* Compression factors (compFactor, taken within 0..19): 0 stores every file, 1..9
+   deflate at that level, 10..19 ask for Deflate64 at the factor less 10. At the best
+   level the store-suffix list is dropped. */
+enum {
+  ZIP_FACTOR_BEST = 9,
+  ZIP_FACTOR_DEFLATE64 = 10,
+  ZIP_FACTOR_MAX = 19
+};
+
 /* wZipSubOptions bits. */
 enum {
   ZSO_RELATIVE_PATHS = 0x0001,    /* names relative to the directory of their item */

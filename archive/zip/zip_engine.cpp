@@ -33,7 +33,8 @@ bool refusedOptions(const ZIPCOMMAND& r) {
          r.pulFileSizeArray || r.lpRenameProcEX;
 }
 
-// Record fields into the call's settings (steps 6 and 7 of a call). 0 or 16.
+// Checks the record's archive path, function and options and turns them into the
+// call's settings. 0, or 16 for a record the engine cannot run.
 int decodeRecord(Call& call) {
   const ZIPCOMMAND& r = call.record;
   zipengine::Settings& s = call.settings;
@@ -58,13 +59,13 @@ int decodeRecord(Call& call) {
     return call.fail(ZIP_ERR_PARMS, call.text(zipengine::kTextDetailDeleteOptions));
   if (refusedOptions(r)) return call.fail(ZIP_ERR_PARMS);
 
-  int factor = r.compFactor < 0 ? 0 : r.compFactor > 19 ? 19 : r.compFactor;
-  // 10..19 ask for Deflate64, which zlib cannot write.
-  if (factor >= 10) return call.fail(ZIP_ERR_PARMS);
+  int factor = r.compFactor < 0 ? 0 : r.compFactor > ZIP_FACTOR_MAX ? ZIP_FACTOR_MAX : r.compFactor;
+  // zlib cannot write Deflate64.
+  if (factor >= ZIP_FACTOR_DEFLATE64) return call.fail(ZIP_ERR_PARMS);
   s.level = factor;
   if (r.dontCompressTheseSuffixesFlag) s.storeSuffixes = r.lpszStoreSuffixes ? r.lpszStoreSuffixes : "";
   // At level 9 every file is offered to deflate, whatever its suffix.
-  s.storeSuffixesInForce = factor != 9;
+  s.storeSuffixesInForce = factor != ZIP_FACTOR_BEST;
   s.recurse = r.recurseFlag != 0;
   s.storePaths = !r.noDirectoryNamesFlag;
   s.directoryEntries = !r.noDirectoryEntriesFlag;
@@ -120,7 +121,8 @@ int execute(ZipEngineContext* context, const ZIPCOMMAND* command) {
   return result;
 }
 
-// Step 2: a second call on a thread whose call is still running.
+// The answer to a second call on a thread whose call is still running: code 1,
+// shown unless the new record asks for quiet.
 int reportBusy(const ZIPCOMMAND* command) {
   ZIPCOMMAND full;
   if (!zipengine::copyRecord(command, &full))

@@ -1,8 +1,7 @@
 // The two calls the build makes for every packaged file and archive: its size and local
 // time, and the zip engine.
-#include <cstring>
-
-#include "archive/zip/zip_command.h"
+#include "archive/common/message_display.h"
+#include "archive/zip/zip_request.h"
 #include "package_build.h"
 
 namespace builder {
@@ -15,7 +14,7 @@ int32_t ARCHIVE_CALLBACK goOn(const char*, uint32_t, void*) { return 0; }
 // lines, and every question gets the answer that ends the operation, never a box.
 int32_t ARCHIVE_CALLBACK engineMessageToSink(uint32_t type, uint32_t style, int32_t, int32_t, char* text,
                                              const char*, void* userData) {
-  if (type == 13) return 0;  // text lookup: keep the engine's text
+  if (type == archive::kMessageTextLookup) return 0;  // keep the engine's text
   if (text && *text) static_cast<BuildSink*>(userData)->add(text, kColourRed);
   switch (style & MB_TYPEMASK) {
     case MB_ABORTRETRYIGNORE: return IDABORT;
@@ -46,22 +45,9 @@ bool PackageBuild::getFileInfo(const std::string& path, uint32_t* size, platform
 
 int PackageBuild::createArchive(const std::string& archivePath, const std::vector<std::string>& sources) {
   // The item list grows with the archive: no fixed limit on the number of files.
-  std::string items;
-  for (const std::string& source : sources) {
-    if (!items.empty()) items += ' ';
-    items += '"';
-    items += source;
-    items += '"';
-  }
+  const std::string items = zipengine::quotedItemList(sources);
   ZIPCOMMAND command;
-  std::memset(&command, 0, sizeof command);
-  command.structSize = ZIPCOMMAND_SIZE_GEN3;
-  uint32_t attributes = 0;
-  command.Function = platform::fileAttributes(archivePath.c_str(), &attributes) == 0 ? ZIP_UPDATE : ZIP_ADD;
-  command.lpszZIPFile = archivePath.c_str();
-  command.lpszItemList = items.c_str();
-  command.recurseFlag = 0;
-  command.compFactor = 9;
+  zipengine::fillAddCommand(&command, archivePath.c_str(), items.c_str());
   command.lpMajorStatus = goOn;
   // Every file the build lists is packaged, hidden or not: a file line whose file the
   // archive lacks would stop every installation.

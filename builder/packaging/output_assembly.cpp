@@ -30,7 +30,7 @@ int PackageBuild::writeWebSetup() {
   const std::string path = joinPath(outputDirectory_, "setup.exe");
   messagef(kColourBlue, kTextBuildingFile, "setup.exe");
   std::string image;
-  if (!readWholeFile(installerImagePath(), image)) return -101;
+  if (!readWholeFile(installerImagePath(), image)) return kCantReadInstaller;
   fillTextAreas(image);
   return writeWholeFile(path, image.data(), image.size());
 }

@@ -81,7 +81,7 @@ int PackageBuild::writeWholeFile(const std::string& path, const void* data, size
   platform::File* file = nullptr;
   if (platform::fileOpen(path.c_str(), platform::kOpenWrite, platform::kShareRead, &file) != 0) {
     message(kTextCantCreate, path, kColourRed);
-    return -100;
+    return kCantCreateOutput;
   }
   const int written = platform::fileWrite(file, data, size);
   const int closed = platform::fileClose(file);
@@ -89,7 +89,7 @@ int PackageBuild::writeWholeFile(const std::string& path, const void* data, size
     // A partial file would pass for a good one.
     platform::fileDelete(path.c_str());
     message(kTextCantWrite, path, kColourRed);
-    return -102;
+    return kCantWriteOutput;
   }
   return 0;
 }

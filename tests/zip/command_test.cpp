@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <stddef.h>
+#include <string.h>
 
 #include <thread>
 
 #include "archive/zip/zip_record.h"
+#include "archive/zip/zip_request.h"
 #include "zip_fixture.h"
 
 using ziptest::ZipCall;
@@ -215,6 +217,25 @@ TEST_F(ZipCommand, OnlyConvention200AndLaterCanCancel) {
     // A cancelled call leaves no temporary file behind.
     EXPECT_EQ(std::vector<std::string>{"a.txt"}, ziptest::listDirectory(dir.path())) << c.size;
   }
+}
+
+TEST_F(ZipCommand, AnAddCommandUpdatesAnArchiveThatExists) {
+  const std::string items = zipengine::quotedItemList({file, dir.path("b c.txt")});
+  EXPECT_EQ("\"" + file + "\" \"" + dir.path("b c.txt") + "\"", items);
+  ZIPCOMMAND command;
+  memset(&command, 0xAB, sizeof command);
+  zipengine::fillAddCommand(&command, archive.c_str(), items.c_str());
+  EXPECT_EQ(ZIP_ADD, command.Function);
+  EXPECT_EQ(static_cast<uint32_t>(ZIPCOMMAND_SIZE_GEN3), command.structSize);
+  EXPECT_EQ(9, command.compFactor);
+  EXPECT_EQ(0, command.quietFlag);
+  EXPECT_EQ(nullptr, command.lpMessageDisplay);
+  command.quietFlag = 1;
+  ASSERT_EQ(0, zipExecute(&command));
+  zipengine::fillAddCommand(&command, archive.c_str(), items.c_str());
+  EXPECT_EQ(ZIP_UPDATE, command.Function);
+  EXPECT_EQ(archive.c_str(), command.lpszZIPFile);
+  EXPECT_EQ(items.c_str(), command.lpszItemList);
 }
 
 TEST(ZipLifecycle, StartAttachDetachShutdown) {

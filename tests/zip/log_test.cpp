@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "archive/common/message_display.h"
+#include "archive/zip/zip_texts.h"
 #include "zip_fixture.h"
 
 using ziptest::ZipCall;
@@ -14,7 +16,7 @@ std::string g_logPath;
 
 // Places the log in the test's directory: the log's name is a text like any other.
 int32_t ARCHIVE_CALLBACK logHere(uint32_t type, uint32_t, int32_t key, int32_t, char* text, const char*, void*) {
-  if (type == 13 && key == 400) strcpy(text, g_logPath.c_str());
+  if (type == archive::kMessageTextLookup && key == zipengine::kTextLogName) strcpy(text, g_logPath.c_str());
   return IDOK;
 }
 

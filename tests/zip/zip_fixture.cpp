@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "archive/common/message_display.h"
 #include "archive/zip/internal_name.h"
+#include "archive/zip/zip_request.h"
 
 namespace ziptest {
 
@@ -24,7 +26,7 @@ int32_t ARCHIVE_CALLBACK minorCallback(const char* text, uint32_t percent, void*
 
 int32_t ARCHIVE_CALLBACK messageCallback(uint32_t type, uint32_t style, int32_t, int32_t, char* text,
                                          const char* caption, void* userData) {
-  if (type == 13) return 0;
+  if (type == archive::kMessageTextLookup) return 0;
   static_cast<ZipCall*>(userData)->shown.push_back(Message{type, style, text, caption});
   return IDOK;
 }
@@ -33,7 +35,7 @@ int32_t ARCHIVE_CALLBACK messageCallback(uint32_t type, uint32_t style, int32_t,
 
 ZipCall::ZipCall(const std::string& archive, const std::vector<std::string>& paths, int32_t function)
     : archive_(archive) {
-  for (const std::string& path : paths) items_ += (items_.empty() ? "\"" : " \"") + path + "\"";
+  items_ = zipengine::quotedItemList(paths);
   record = ZIPCOMMAND();
   record.structSize = ZIPCOMMAND_SIZE_GEN3;
   record.Function = function;
