@@ -2,6 +2,7 @@
 
 #include "archive/common/dos_time.h"
 #include "archive/common/path_text.h"
+#include "platform/path_shape.h"
 #include "platform/platform.h"
 
 namespace archive {
@@ -9,9 +10,8 @@ namespace archive {
 namespace {
 
 bool isAbsolute(const char* name) {
-  bool drive = name[0] && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
-  bool unc = (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/');
-  return drive || unc;
+  const platform::PathShape shape = platform::pathShape(name);
+  return shape == platform::PathShape::kDrive || shape == platform::PathShape::kUnc;
 }
 
 void twoDigits(unsigned value, char* out) {

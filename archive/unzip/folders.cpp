@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "archive/common/path_text.h"
+#include "platform/path_shape.h"
 #include "platform/platform.h"
 
 namespace unzip {
@@ -11,14 +12,17 @@ namespace {
 // Where the first folder that may be created begins: after "X:\" or after
 // "\\server\share\" (those exist or not, they are never created).
 size_t rootLength(const char* path) {
-  if (path[0] && path[1] == ':') return path[2] == '\\' ? 3 : 2;
-  if (path[0] == '\\' && path[1] == '\\') {
-    size_t i = 2;
-    for (int separators = 0; path[i]; ++i)
-      if (path[i] == '\\' && ++separators == 2) return i + 1;
-    return i;
+  switch (platform::pathShape(path)) {
+    case platform::PathShape::kDrive: return 3;
+    case platform::PathShape::kDriveRelative: return 2;
+    case platform::PathShape::kRooted: return 1;
+    case platform::PathShape::kRelative: return 0;
+    case platform::PathShape::kUnc: break;
   }
-  return path[0] == '\\' ? 1 : 0;
+  size_t i = 2;
+  for (int separators = 0; path[i]; ++i)
+    if (path[i] == '\\' && ++separators == 2) return i + 1;
+  return i;
 }
 
 bool exists(int result) { return result == 0 || result == platform::kErrExists; }
