@@ -18,6 +18,7 @@ const char kReadProblem[] = "Problem reading ZIP file";
 const char kStartIncorrect[] = "central dir start is incorrect";
 const char kSizeIncorrect[] = "central dir size is incorrect";
 const char kNoMemory[] = "Error allocating memory from local heap";
+const char kWrongCount[] = "wrong count in end of central dir";
 
 // This engine's code and detail for a fault of the shared reader.
 int failFor(const archive::RawDirectory& raw, Failure* failure) {
@@ -34,7 +35,7 @@ int failFor(const archive::RawDirectory& raw, Failure* failure) {
     case DirectoryFault::kHeaderCutShort:
     case DirectoryFault::kHeaderSignature:
       return failure->set(UNZIP_BAD_STRUCTURE, raw.faultEntry == 0 ? kStartIncorrect : kSizeIncorrect);
-    case DirectoryFault::kWrongCount: return failure->set(UNZIP_BAD_STRUCTURE, "wrong count in end of central dir");
+    case DirectoryFault::kWrongCount: return failure->set(UNZIP_BAD_STRUCTURE, kWrongCount);
     default: return failure->set(UNZIP_BAD_STRUCTURE, kSizeIncorrect);  // too large, or a header overruns it
   }
 }
@@ -47,6 +48,8 @@ int readMembers(archive::ArchiveSource& source, bool ansiNames, MemberList* list
   rules.refuseZip64 = true;
   archive::RawDirectory raw;
   if (archive::readRawDirectory(source, rules, &raw) != archive::DirectoryFault::kNone) return failFor(raw, failure);
+  // More members than the end record can count take ZIP64, which this engine refuses.
+  if (raw.count != raw.statedCount) return failure->set(UNZIP_BAD_STRUCTURE, kWrongCount);
 
   size_t nameBytes = 0;
   for (uint32_t i = 0; i < raw.count; ++i) nameBytes += raw.headers[i].nameLength + 1u;
