@@ -24,7 +24,9 @@ static_assert(sizeof(ZipItemInfo) == 310, "ZipItemInfo is packed");
 namespace unzip {
 namespace {
 
-struct UnzipEngineContext : archive::EngineContext {};
+struct UnzipEngineContext : archive::EngineContext {
+  DirectoryCache directories;  // the last archive's members, for the next call on it
+};
 
 archive::EngineThreads<UnzipEngineContext> g_threads;
 
@@ -90,13 +92,15 @@ int dispatch(Call* call) {
 }
 
 // The call itself, on a fresh Call; the record's size has been checked.
-void run(Call* call) {
+void run(Call* call, DirectoryCache* directories) {
   if (checkRecord(call)) return;
   archive::copyRecordPath(call->command.lpszZIPFile, call->archivePath, sizeof call->archivePath);
   if (platform::fullPath(call->archivePath, call->archiveFullPath, sizeof call->archiveFullPath) != 0)
     archive::copyText(call->archivePath, call->archiveFullPath, sizeof call->archiveFullPath);
   if (call->reader.init(&call->failure)) return;
-  if (call->archive.open(call->archivePath, call->subOption(UNZIP_ANSI_NAMES), &call->failure)) return;
+  if (call->archive.open(call->archivePath, call->archiveFullPath, call->subOption(UNZIP_ANSI_NAMES), directories,
+                         &call->failure))
+    return;
   dispatch(call);
 }
 
@@ -154,7 +158,7 @@ int32_t unzipExecute(UNZIPCMDSTRUCT* record) {
   call->display.userData = call->command.lpMessageDisplayData;
   if (log.isOpen()) logRecord(&log, *call, size);
 
-  run(call);
+  run(call, &context->directories);
 
   record->returnCount = call->command.returnCount;
   reportEnd(&log, *call);

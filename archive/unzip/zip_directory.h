@@ -1,11 +1,10 @@
-// Reads an archive's central directory: the members in central directory order with
-// the fields extraction and the info function need, names converted to ANSI.
-//
-// Nothing in the archive is trusted: the end record is searched in the last 64 KB
-// plus its own size, the central directory must lie between the start of the file
-// and the end record, memory is allocated by the size of what was found in the file
-// (never by a count the archive states), and every header is read through a bounds
-// check. Failures (recorded in `failure`):
+// Opens an archive for one call and gives its members in central directory order with
+// the fields extraction and the info function need, names converted to ANSI. The
+// directory is read by the shared reader (archive/common/raw_directory.h), which
+// trusts nothing in the file; this engine also refuses what it cannot extract
+// (other disks, ZIP64) and accepts a directory standing apart from the end record.
+// A list the thread's cache holds for the unchanged archive is used as it is.
+// Failures (recorded in `failure`):
 //   9  "Problem opening ZIP file"    the file cannot be opened
 //   9  "Problem reading ZIP file"    a read fails
 //   9  "No valid ZIP file indicated" no end record (not an archive, or cut short)
@@ -20,6 +19,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "archive/unzip/directory_cache.h"
 #include "archive/unzip/failure.h"
 
 namespace platform {
@@ -28,37 +28,24 @@ struct File;
 
 namespace unzip {
 
-struct Member {
-  uint64_t localOffset;  // of the local header in the file, preamble included
-  uint32_t compressedSize;
-  uint32_t uncompressedSize;
-  uint32_t crc;
-  uint32_t externalAttributes;
-  uint16_t versionMadeBy;
-  uint16_t flags;
-  uint16_t method;
-  uint16_t dosTime;
-  uint16_t dosDate;
-  uint32_t nameOffset;  // into ZipDirectory::names: zero-terminated ANSI
-  uint32_t nameLength;
-};
-
 struct ZipDirectory {
   platform::File* file = nullptr;
   uint64_t fileSize = 0;
-  uint64_t centralStart = 0;  // member data ends here at the latest
+  // The member list, owned by the cache passed to open().
+  uint64_t centralStart = 0;
   uint32_t count = 0;
-  Member* members = nullptr;
-  char* names = nullptr;
+  const Member* members = nullptr;
+  const char* names = nullptr;
 
   ZipDirectory() = default;
   ~ZipDirectory() { close(); }
   ZipDirectory(const ZipDirectory&) = delete;
   ZipDirectory& operator=(const ZipDirectory&) = delete;
 
-  // Opens the archive at path (a Windows path) and reads its central directory.
-  // ansiNames: the names are ANSI already (no OEM conversion). 0 or the failure code.
-  int open(const char* path, bool ansiNames, Failure* failure);
+  // Opens the archive at path (a Windows path; fullPath names it for the cache) and
+  // takes its member list from the cache or reads it into the cache. ansiNames: the
+  // names are ANSI already (no OEM conversion). 0 or the failure code.
+  int open(const char* path, const char* fullPath, bool ansiNames, DirectoryCache* cache, Failure* failure);
   void close();
 
   const char* name(uint32_t i) const { return names + members[i].nameOffset; }

@@ -1,8 +1,9 @@
 #include "archive/zip/central_directory.h"
 
-#include <string.h>
+#include <new>
 
 #include "archive/common/byte_reader.h"
+#include "archive/common/raw_directory.h"
 #include "archive/common/zip_format.h"
 #include "archive/zip/zip_command.h"
 #include "platform/platform.h"
@@ -10,12 +11,6 @@
 namespace zipengine {
 
 namespace zf = archive::zipformat;
-
-bool MemorySource::readAt(uint64_t offset, void* buffer, size_t n) {
-  if (offset > size_ || n > size_ - offset) return false;
-  if (n) memcpy(buffer, data_ + offset, n);
-  return true;
-}
 
 namespace {
 
@@ -25,80 +20,47 @@ int fail(CentralDirectory* out, int code, ReaderMessage message, std::string sub
   return code;
 }
 
-std::string decimal(uint64_t value) {
-  char digits[24];
-  size_t n = sizeof digits;
-  digits[--n] = '\0';
-  do {
-    digits[--n] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  return std::string(digits + n);
-}
-
-struct EndRecord {
-  uint64_t position = 0;  // of its signature in the file
-  uint16_t disk = 0, centralDisk = 0, entriesOnDisk = 0, entries = 0;
-  uint32_t centralSize = 0, centralOffset = 0;
-  std::string comment;
-};
-
-// The last end record whose comment fits in the file. 0, 2 or 3.
-int findEndRecord(ArchiveSource& source, CentralDirectory* out, EndRecord* end) {
-  const uint64_t size = source.size();
-  const size_t tailSize = static_cast<size_t>(size < zf::kEndSize + zf::kMaxComment ? size : zf::kEndSize + zf::kMaxComment);
-  const uint64_t tailStart = size - tailSize;
-  std::vector<uint8_t> tail(tailSize);
-  if (!source.readAt(tailStart, tail.data(), tailSize)) return fail(out, ZIP_ERR_EOF, kReaderTruncated);
-  bool candidate = false;
-  // From the last place a signature fits: a record cut short is a truncated file.
-  for (size_t i = tailSize >= 4 ? tailSize - 3 : 0; i-- > 0;) {
-    archive::ByteReader r(tail.data() + i, tailSize - i);
-    if (r.u32() != zf::kEndSignature) continue;
-    candidate = true;
-    end->disk = r.u16(), end->centralDisk = r.u16();
-    end->entriesOnDisk = r.u16(), end->entries = r.u16();
-    end->centralSize = r.u32(), end->centralOffset = r.u32();
-    uint16_t commentLength = r.u16();
-    const uint8_t* comment = r.take(commentLength);
-    if (!r.ok()) continue;  // cut short: an earlier record may be the real one
-    end->position = tailStart + i;
-    end->comment.assign(reinterpret_cast<const char*>(comment), commentLength);
-    if (r.remaining()) out->warnings.push_back(ReaderNote{kReaderGarbageAtEnd, std::string()});
-    return 0;
+// The engine's result and message for a fault of the shared reader.
+int failFor(const archive::RawDirectory& raw, CentralDirectory* out) {
+  using archive::DirectoryFault;
+  switch (raw.fault) {
+    case DirectoryFault::kNoMemory: throw std::bad_alloc();
+    case DirectoryFault::kNoEndRecord: return fail(out, ZIP_ERR_FORMAT, kReaderMissingEnd);
+    case DirectoryFault::kDirectoryTooLarge:
+    case DirectoryFault::kHeaderCutShort:
+    case DirectoryFault::kHeaderOverrun: return fail(out, ZIP_ERR_FORMAT, kReaderCentralSize);
+    case DirectoryFault::kOffsetPastStart:
+    case DirectoryFault::kNoDirectoryAtStart:
+    case DirectoryFault::kHeaderSignature: return fail(out, ZIP_ERR_FORMAT, kReaderCentralStart);
+    case DirectoryFault::kWrongCount: return fail(out, ZIP_ERR_FORMAT, kReaderWrongCount);
+    default: return fail(out, ZIP_ERR_EOF, kReaderTruncated);  // cut short, or unreadable
   }
-  return candidate ? fail(out, ZIP_ERR_EOF, kReaderTruncated) : fail(out, ZIP_ERR_FORMAT, kReaderMissingEnd);
 }
 
-// Parses the central headers in [begin, end) of the directory's bytes. 0 or 3.
-int parseCentralHeaders(const std::vector<uint8_t>& bytes, bool ansiNames, CentralDirectory* out) {
-  archive::ByteReader r(bytes.data(), bytes.size());
-  while (r.remaining()) {
-    if (r.remaining() < zf::kCentralSize) return fail(out, ZIP_ERR_FORMAT, kReaderCentralSize);
-    if (r.u32() != zf::kCentralSignature) return fail(out, ZIP_ERR_FORMAT, kReaderCentralStart);
+std::string text(const uint8_t* bytes, size_t size) { return std::string(reinterpret_cast<const char*>(bytes), size); }
+
+// The entries of the headers read, up to the first with an empty name. 0 or 3.
+int takeEntries(const archive::RawDirectory& raw, bool ansiNames, CentralDirectory* out) {
+  out->entries.reserve(raw.count);
+  for (uint32_t i = 0; i < raw.count; ++i) {
+    const archive::CentralHeader& h = raw.headers[i];
+    if (h.nameLength == 0) return fail(out, ZIP_ERR_FORMAT, kReaderZeroLengthName, std::to_string(i + 1));
     ZipEntry e;
-    e.versionMadeBy = r.u16();
-    e.versionNeeded = r.u16();
-    e.flags = r.u16();
-    e.method = r.u16();
-    e.time.time = r.u16();
-    e.time.date = r.u16();
-    e.crc = r.u32();
-    e.compressedSize = r.u32();
-    e.uncompressedSize = r.u32();
-    uint16_t nameLength = r.u16(), extraLength = r.u16(), commentLength = r.u16();
-    r.u16();  // disk number start
-    e.internalAttributes = r.u16();
-    e.externalAttributes = r.u32();
-    e.localOffset = r.u32();
-    const uint8_t* name = r.take(nameLength);
-    const uint8_t* extra = r.take(extraLength);
-    const uint8_t* comment = r.take(commentLength);
-    if (!r.ok()) return fail(out, ZIP_ERR_FORMAT, kReaderCentralSize);
-    if (nameLength == 0) return fail(out, ZIP_ERR_FORMAT, kReaderZeroLengthName, decimal(out->entries.size() + 1));
-    e.storedName.assign(reinterpret_cast<const char*>(name), nameLength);
-    e.centralExtra.assign(reinterpret_cast<const char*>(extra), extraLength);
-    e.comment.assign(reinterpret_cast<const char*>(comment), commentLength);
+    e.versionMadeBy = h.versionMadeBy;
+    e.versionNeeded = h.versionNeeded;
+    e.flags = h.flags;
+    e.method = h.method;
+    e.time.time = h.dosTime;
+    e.time.date = h.dosDate;
+    e.crc = h.crc;
+    e.compressedSize = h.compressedSize;
+    e.uncompressedSize = h.uncompressedSize;
+    e.internalAttributes = h.internalAttributes;
+    e.externalAttributes = h.externalAttributes;
+    e.localOffset = h.localOffset;
+    e.storedName = text(raw.name(i), h.nameLength);
+    e.centralExtra = text(raw.extra(i), h.extraLength);
+    e.comment = text(raw.entryComment(i), h.commentLength);
     e.name = e.storedName;
     if (!ansiNames) platform::oemToAnsi(&e.name[0]);
     out->entries.push_back(std::move(e));
@@ -169,29 +131,24 @@ int checkLocalHeader(ArchiveSource& source, uint64_t adjust, uint64_t centralSta
 
 int readCentralDirectory(ArchiveSource& source, bool ansiNames, CentralDirectory* out) {
   *out = CentralDirectory();
-  // An empty file is an archive without entries, as a new one would be.
-  if (source.size() == 0) return 0;
-  EndRecord end;
-  if (int result = findEndRecord(source, out, &end)) return result;
-  out->comment = end.comment;
-  if (end.disk || end.centralDisk || end.entriesOnDisk != end.entries)
-    out->warnings.push_back(ReaderNote{kReaderMultipleDisks, std::string()});
-  if (end.centralSize > end.position) return fail(out, ZIP_ERR_FORMAT, kReaderCentralSize);
-  const uint64_t centralStart = end.position - end.centralSize;
-  if (end.centralOffset > centralStart) return fail(out, ZIP_ERR_FORMAT, kReaderCentralStart);
+  archive::DirectoryRules rules;
+  rules.emptyFileIsArchive = true;  // as a new archive would be
+  archive::RawDirectory raw;
+  archive::readRawDirectory(source, rules, &raw);
+  if (raw.foundEnd) {
+    if (!raw.endAtFileEnd) out->warnings.push_back(ReaderNote{kReaderGarbageAtEnd, std::string()});
+    if (raw.otherDisks) out->warnings.push_back(ReaderNote{kReaderMultipleDisks, std::string()});
+    out->comment = text(raw.comment, raw.commentLength);
+  }
   // Bytes in front of the archive (a self-extractor's program) shift every offset.
-  const uint64_t adjust = centralStart - end.centralOffset;
-  if (adjust) out->warnings.push_back(ReaderNote{kReaderPreamble, decimal(adjust)});
+  if (raw.shift) out->warnings.push_back(ReaderNote{kReaderPreamble, std::to_string(raw.shift)});
+  // A header with an empty name is reported before a fault further on.
+  if (int result = takeEntries(raw, ansiNames, out)) return result;
+  if (raw.fault != archive::DirectoryFault::kNone) return failFor(raw, out);
 
-  std::vector<uint8_t> bytes(end.centralSize);
-  if (!source.readAt(centralStart, bytes.data(), bytes.size())) return fail(out, ZIP_ERR_EOF, kReaderTruncated);
-  out->entries.reserve(end.entries < bytes.size() / zf::kCentralSize ? end.entries : bytes.size() / zf::kCentralSize);
-  if (int result = parseCentralHeaders(bytes, ansiNames, out)) return result;
-  if ((out->entries.size() & 0xFFFF) != end.entries) return fail(out, ZIP_ERR_FORMAT, kReaderWrongCount);
-
-  uint64_t first = centralStart;
+  uint64_t first = raw.centralStart;
   for (ZipEntry& e : out->entries) {
-    if (int result = checkLocalHeader(source, adjust, centralStart, &e, out)) return result;
+    if (int result = checkLocalHeader(source, raw.shift, raw.centralStart, &e, out)) return result;
     if (e.localOffset < first) first = e.localOffset;
   }
   out->preambleSize = first;

@@ -1,7 +1,8 @@
-// Reads the central directory of an existing archive: the end record, then every
-// central header in order, each checked against its local header. Nothing in the
-// file is trusted: every size and offset is checked against the file before use, no
-// read goes past its end, and no allocation exceeds the file's own size.
+// Reads the central directory of an existing archive through the shared reader
+// (archive/common/raw_directory.h), then checks every entry against its local header.
+// Nothing in the file is trusted: every size and offset is checked against the file
+// before use, no read goes past its end, and no allocation exceeds the file's own size.
+// An empty file is an archive without entries; a preamble is kept (preambleSize).
 //
 // Results: 0; 2 (ZIP_ERR_EOF) when the file ends where a record should be; 3
 // (ZIP_ERR_FORMAT) when the structure is invalid. Warnings (a preamble, garbage
@@ -13,29 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "archive/common/archive_source.h"
 #include "archive/zip/zip_entry.h"
 
 namespace zipengine {
 
-// Random access to the archive's bytes.
-class ArchiveSource {
- public:
-  virtual ~ArchiveSource() = default;
-  virtual uint64_t size() const = 0;
-  // Reads exactly n bytes at offset; false when they are not all there.
-  virtual bool readAt(uint64_t offset, void* buffer, size_t n) = 0;
-};
-
-class MemorySource : public ArchiveSource {
- public:
-  MemorySource(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
-  uint64_t size() const override { return size_; }
-  bool readAt(uint64_t offset, void* buffer, size_t n) override;
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
+// The shared reader's view of the archive's bytes.
+using archive::ArchiveSource;
+using archive::MemorySource;
 
 // The reader's messages; their texts are the engine's (zip_texts.h, kTextReaderBase + id).
 enum ReaderMessage {

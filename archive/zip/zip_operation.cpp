@@ -28,22 +28,6 @@ namespace {
 constexpr size_t kMaxItem = 4096;  // an item is cut to 4095 bytes
 constexpr uint64_t kMax32 = 0xFFFFFFFFu;
 
-class FileSource : public ArchiveSource {
- public:
-  FileSource(platform::File* file, uint64_t size) : file_(file), size_(size) {}
-  uint64_t size() const override { return size_; }
-  bool readAt(uint64_t offset, void* buffer, size_t n) override {
-    if (offset > size_ || n > size_ - offset) return false;
-    size_t got = 0;
-    return platform::fileSeek(file_, static_cast<int64_t>(offset), platform::kSeekSet, nullptr) == 0 &&
-           platform::fileRead(file_, buffer, n, &got) == 0 && got == n;
-  }
-
- private:
-  platform::File* file_;
-  uint64_t size_;
-};
-
 class ClosingFile {
  public:
   ~ClosingFile() { close(); }
@@ -166,7 +150,7 @@ class Operation {
     ClosingFile file;
     if (platform::fileOpen(archive_.c_str(), platform::kOpenRead, platform::kShareRead, &file.file) != 0)
       return call_.fail(ZIP_ERR_NAME, archive_);
-    FileSource source(file.file, size_);
+    archive::FileSource source(file.file, size_);
     CentralDirectory directory;
     int result = readCentralDirectory(source, s_.ansiNames, &directory);
     for (const ReaderNote& note : directory.warnings) call_.warnText(readerText(note));

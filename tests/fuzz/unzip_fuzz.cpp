@@ -4,6 +4,8 @@
 // number without them. Whatever the bytes, the engine must not read out of bounds,
 // and nothing may appear in the scratch folder but the archive and the destination.
 //
+// The calls of one input after the first take the member list the thread kept.
+//
 // Writes are capped through the platform's fault seam (a small archive can claim
 // gigabytes): past the cap the disk is "full", which the engine must handle too.
 #include <stdint.h>
@@ -125,5 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   requireNothingOutside();
 
   removeTree(g_root + "\\dest");
+  // The calls of one input share the thread's kept directory; the next input, which
+  // may keep this one's size, end record and time, is read afresh.
+  require(unzipEngineDetachThread() == 1);
   return 0;
 }

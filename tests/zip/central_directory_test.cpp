@@ -160,3 +160,19 @@ TEST(ZipReader, NamesComeBackFromTheOemCodePage) {
   ASSERT_EQ(0, zipengine::readCentralDirectory(source, true, &ansi));
   EXPECT_EQ("caf\x82.txt", ansi.entries[0].name);
 }
+
+TEST(ZipReader, AnEndRecordQuotedInTheCommentIsNotTheArchivesOwn) {
+  // The comment holds a whole end record (no entries) and text after it: that record
+  // fits in the file but does not end it, while the archive's own does.
+  const std::string quoted = u32(0x06054b50) + std::string(18, '\0');
+  const std::string comment = "see " + quoted + " for an empty archive";
+  std::string bytes = build(Shape());
+  bytes.replace(bytes.size() - 2, 2, u16(static_cast<uint32_t>(comment.size())));
+  bytes += comment;
+  Result r = read(bytes);
+  ASSERT_EQ(0, r.code);
+  EXPECT_TRUE(r.directory.warnings.empty());
+  ASSERT_EQ(1u, r.directory.entries.size());
+  EXPECT_EQ("a.txt", r.directory.entries[0].name);
+  EXPECT_EQ(comment, r.directory.comment);
+}
