@@ -4,6 +4,34 @@
 #include "package/package_format.h"
 
 namespace package {
+namespace {
+
+// A marker in pieces, so that code reading an area carries no copy of a whole marker
+// (the installer's image must hold each marker only as its area's initial bytes).
+constexpr const char* kMarkerStart = "***VELDSETUP-WEB";
+constexpr const char* kAddressEnd = "ADDR***";
+constexpr const char* kPathEnd = "PATH***";
+
+constexpr bool joinsTo(const char* start, const char* end, const char* whole) {
+  for (; *start != 0; ++start, ++whole)
+    if (*start != *whole) return false;
+  for (; *end != 0; ++end, ++whole)
+    if (*end != *whole) return false;
+  return *whole == 0;
+}
+static_assert(joinsTo(kMarkerStart, kAddressEnd, kWebAddressMarker), "web address marker");
+static_assert(joinsTo(kMarkerStart, kPathEnd, kWebPathMarker), "web path marker");
+
+bool startsWithMarker(TextArea which, const char* text) {
+  const char* start = kMarkerStart;
+  for (; *start != 0; ++start, ++text)
+    if (*text != *start) return false;
+  for (const char* end = which == kWebAddressArea ? kAddressEnd : kPathEnd; *end != 0; ++end, ++text)
+    if (*text != *end) return false;
+  return true;
+}
+
+}  // namespace
 
 int64_t findTextArea(const uint8_t* image, size_t size, const char* marker) {
   if (size < kMarkerLength) return -1;
@@ -37,6 +65,16 @@ void readTextArea(const uint8_t* image, size_t size, size_t offset, char* out, s
     ++n;
   }
   out[n] = 0;
+}
+
+void readAreaText(TextArea which, const volatile char* area, char (&out)[kTextAreaSize]) {
+  size_t length = 0;
+  while (length < kTextAreaSize - 1 && area[length] != 0) {
+    out[length] = area[length];
+    ++length;
+  }
+  out[length] = 0;
+  if (startsWithMarker(which, out)) out[0] = 0;
 }
 
 }  // namespace package
