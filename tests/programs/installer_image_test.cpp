@@ -9,6 +9,7 @@
 #include "package/package_format.h"
 #include "programs_support.h"
 #include "resource.h"
+#include "strings/installer_texts.h"
 
 namespace programs_test {
 namespace {
@@ -116,6 +117,8 @@ void saveWindowPicture(HWND window, const std::string& path) {
 
 struct WindowRun {
   bool shown = false;
+  std::string addressLabel;
+  std::string pathLabel;
   std::string address;
   std::string path;
   bool ended = false;
@@ -146,6 +149,8 @@ WindowRun showAndClose(const std::string& program, const std::string& picture) {
   }
   if (window != nullptr) {
     run.shown = true;
+    run.addressLabel = controlText(window, IDT_WEB_ADDRESS_LABEL);
+    run.pathLabel = controlText(window, IDT_WEB_PATH_LABEL);
     run.address = controlText(window, IDT_WEB_ADDRESS);
     run.path = controlText(window, IDT_WEB_PATH);
     if (!picture.empty()) {
@@ -186,6 +191,9 @@ TEST(InstallerWindow, ShowsTheTextsWrittenIntoItsImage) {
 
     WindowRun run = showAndClose(folder / "veldsetup.exe", c.picture);
     ASSERT_TRUE(run.shown) << "no VeldSetup window";
+    // The labels come from the installer's string table, in the user's language.
+    EXPECT_EQ(texts::installerText(kInstallerTextWebAddress), run.addressLabel);
+    EXPECT_EQ(texts::installerText(kInstallerTextWebPath), run.pathLabel);
     EXPECT_EQ(c.address, run.address);
     EXPECT_EQ(c.path, run.path);
     ASSERT_TRUE(run.ended) << "WM_CLOSE did not end it";
