@@ -12,23 +12,25 @@ constexpr const char* kMarkerStart = "***VELDSETUP-WEB";
 constexpr const char* kAddressEnd = "ADDR***";
 constexpr const char* kPathEnd = "PATH***";
 
+// What follows the two pieces at the start of text, or nullptr when text does not
+// start with them.
+constexpr const char* afterPieces(const char* start, const char* end, const char* text) {
+  for (; *start != 0; ++start, ++text)
+    if (*text != *start) return nullptr;
+  for (; *end != 0; ++end, ++text)
+    if (*text != *end) return nullptr;
+  return text;
+}
+
 constexpr bool joinsTo(const char* start, const char* end, const char* whole) {
-  for (; *start != 0; ++start, ++whole)
-    if (*start != *whole) return false;
-  for (; *end != 0; ++end, ++whole)
-    if (*end != *whole) return false;
-  return *whole == 0;
+  const char* rest = afterPieces(start, end, whole);
+  return rest != nullptr && *rest == 0;
 }
 static_assert(joinsTo(kMarkerStart, kAddressEnd, kWebAddressMarker), "web address marker");
 static_assert(joinsTo(kMarkerStart, kPathEnd, kWebPathMarker), "web path marker");
 
 bool startsWithMarker(TextArea which, const char* text) {
-  const char* start = kMarkerStart;
-  for (; *start != 0; ++start, ++text)
-    if (*text != *start) return false;
-  for (const char* end = which == kWebAddressArea ? kAddressEnd : kPathEnd; *end != 0; ++end, ++text)
-    if (*text != *end) return false;
-  return true;
+  return afterPieces(kMarkerStart, which == kWebAddressArea ? kAddressEnd : kPathEnd, text) != nullptr;
 }
 
 }  // namespace
