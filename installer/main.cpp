@@ -1,24 +1,27 @@
 // veldsetup: the installer. Its window shows for now the web address and the web path
-// that the builder wrote into the image; Cancel or closing the window ends the run
-// with code 0.
+// that the builder wrote into the image, labelled from the installer's string table;
+// Cancel or closing the window ends the run with code 0.
 #include <windows.h>
 
+#include "package/package_format.h"
 #include "resource.h"
-#include "web_areas.h"
+#include "strings/installer_texts.h"
 
 namespace {
 
-void showArea(HWND dialog, int control, void (*read)(char (&)[installer::kWebAreaSize])) {
-  char text[installer::kWebAreaSize];
-  read(text);
+void showArea(HWND dialog, int control, package::TextArea which) {
+  char text[package::kTextAreaSize];
+  package::ownAreaText(which, text);
   SetDlgItemTextA(dialog, control, text);
 }
 
 INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      showArea(dialog, IDT_WEB_ADDRESS, installer::webAddress);
-      showArea(dialog, IDT_WEB_PATH, installer::webPath);
+      SetDlgItemTextA(dialog, IDT_WEB_ADDRESS_LABEL, texts::installerText(kInstallerTextWebAddress));
+      SetDlgItemTextA(dialog, IDT_WEB_PATH_LABEL, texts::installerText(kInstallerTextWebPath));
+      showArea(dialog, IDT_WEB_ADDRESS, package::kWebAddressArea);
+      showArea(dialog, IDT_WEB_PATH, package::kWebPathArea);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL) {

@@ -163,6 +163,12 @@ bool readFileLine(Slice line, FileLine* out);
 bool readFileSetLine(Slice line, FileSetLine* out);
 
 // ---- installer image text areas -------------------------------------------------
+// The installer image holds two areas of kTextAreaSize bytes in its initialized data,
+// each starting out as its marker followed by zeros: the web address (host name of
+// the HTTP server) and the web path (prefix of every object name on it). The builder
+// finds a marker in the file and writes its text over the area.
+enum TextArea { kWebAddressArea, kWebPathArea };
+
 // Offset of the first occurrence of a 23-character marker in the image, or -1.
 int64_t findTextArea(const uint8_t* image, size_t size, const char* marker);
 // Writes text (cut to 4094 characters) and its zero over the marker's area; bytes after
@@ -170,6 +176,16 @@ int64_t findTextArea(const uint8_t* image, size_t size, const char* marker);
 bool fillTextArea(uint8_t* image, size_t size, const char* marker, const char* text);
 // The zero-terminated text at an area's offset (at most 4095 bytes read, inside the image).
 void readTextArea(const uint8_t* image, size_t size, size_t offset, char* out, size_t outSize);
+// The text an area of kTextAreaSize bytes holds, as the installer reads it: the bytes up
+// to the first zero, at most kTextAreaSize - 1 of them even when the area holds no
+// zero; empty while the area still begins with its own marker (an image the builder
+// has not written).
+void readAreaText(TextArea which, const volatile char* area, char (&out)[kTextAreaSize]);
+// The installer's side: the text of the running program's own area, as the builder
+// left it. Only the installer links the areas themselves (installer_areas.cpp); the
+// markers exist once in it, as the areas' initial bytes, so that the builder finds and
+// writes the areas and no other copy. Safe from any thread.
+void ownAreaText(TextArea which, char (&out)[kTextAreaSize]);
 
 // ---- appended package ------------------------------------------------------------
 struct DirectoryEntry {

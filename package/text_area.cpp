@@ -4,6 +4,36 @@
 #include "package/package_format.h"
 
 namespace package {
+namespace {
+
+// A marker in pieces, so that code reading an area carries no copy of a whole marker
+// (the installer's image must hold each marker only as its area's initial bytes).
+constexpr const char* kMarkerStart = "***VELDSETUP-WEB";
+constexpr const char* kAddressEnd = "ADDR***";
+constexpr const char* kPathEnd = "PATH***";
+
+// What follows the two pieces at the start of text, or nullptr when text does not
+// start with them.
+constexpr const char* afterPieces(const char* start, const char* end, const char* text) {
+  for (; *start != 0; ++start, ++text)
+    if (*text != *start) return nullptr;
+  for (; *end != 0; ++end, ++text)
+    if (*text != *end) return nullptr;
+  return text;
+}
+
+constexpr bool joinsTo(const char* start, const char* end, const char* whole) {
+  const char* rest = afterPieces(start, end, whole);
+  return rest != nullptr && *rest == 0;
+}
+static_assert(joinsTo(kMarkerStart, kAddressEnd, kWebAddressMarker), "web address marker");
+static_assert(joinsTo(kMarkerStart, kPathEnd, kWebPathMarker), "web path marker");
+
+bool startsWithMarker(TextArea which, const char* text) {
+  return afterPieces(kMarkerStart, which == kWebAddressArea ? kAddressEnd : kPathEnd, text) != nullptr;
+}
+
+}  // namespace
 
 int64_t findTextArea(const uint8_t* image, size_t size, const char* marker) {
   if (size < kMarkerLength) return -1;
@@ -37,6 +67,16 @@ void readTextArea(const uint8_t* image, size_t size, size_t offset, char* out, s
     ++n;
   }
   out[n] = 0;
+}
+
+void readAreaText(TextArea which, const volatile char* area, char (&out)[kTextAreaSize]) {
+  size_t length = 0;
+  while (length < kTextAreaSize - 1 && area[length] != 0) {
+    out[length] = area[length];
+    ++length;
+  }
+  out[length] = 0;
+  if (startsWithMarker(which, out)) out[0] = 0;
 }
 
 }  // namespace package

@@ -161,9 +161,10 @@ void oemToAnsi(char* text);
 // ---- user interface -------------------------------------------------------
 // Dispatches the calling thread's pending window messages (no-op on Linux).
 void pumpMessages();
-// A modal message box; type uses MB_* values, the answer is an ID* value. On Linux
+// A modal message box; type uses MB_* values, the answer is an ID* value. It belongs to
+// owner (an HWND), or when that is null to the calling thread's active window. On Linux
 // "caption: text" goes to stderr and the answer is the box's default button.
-int messageBox(const char* text, const char* caption, unsigned type);
+int messageBox(const char* text, const char* caption, unsigned type, void* owner = nullptr);
 // Writes ANSI text to the standard output (stream 1) or error stream (2) of a console
 // program: as it stands on Windows, as UTF-8 on Linux, where terminals expect it.
 void consoleWrite(int stream, const char* text);

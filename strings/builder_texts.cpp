@@ -2,18 +2,10 @@
 // the programs handle.
 #include "strings/texts.h"
 
-#include "platform/platform.h"
-
 namespace texts {
 namespace {
 
-struct Entry {
-  int id;
-  const char* english;
-  const char* french;
-};
-
-const Entry kEntries[] = {
+const TextEntry kEntries[] = {
     {130, "Components", "Composants"},
     {131, "Informations", "Informations"},
     {132, "Languages (%u)", "Langues (%u)"},
@@ -96,28 +88,13 @@ const Entry kEntries[] = {
     {918, "parent", "parent"},
 };
 
-int g_language = 0;  // 0: not chosen yet
-
-const Entry* lookup(int id) {
-  for (const Entry& e : kEntries)
-    if (e.id == id) return &e;
-  return nullptr;
-}
+const TextTable kTable = tableOf(kEntries);
 
 }  // namespace
 
-const char* textIn(int id, int language) {
-  const Entry* e = lookup(id);
-  if (!e) return "";
-  return language == kFrench ? e->french : e->english;
-}
+const TextTable& builderTexts() { return kTable; }
 
-int language() {
-  if (g_language == 0) g_language = platform::userLanguage() == kFrench ? kFrench : kEnglish;
-  return g_language;
-}
-
-void setLanguage(int lang) { g_language = lang == kFrench ? kFrench : kEnglish; }
+const char* textIn(int id, int language) { return lookUp(kTable, id, language); }
 
 const char* text(int id) { return textIn(id, language()); }
 

@@ -1,20 +1,18 @@
 // Every text the builder shows, by resource id, in English (language 9) and French
-// (language 12). The Windows dialogs use the same ids; code asks for a text by id and
-// never spells a message itself.
+// (language 12): the builder's string table (builder_texts.cpp). The Windows dialogs
+// use the same ids; code asks for a text by id and never spells a message itself.
 #pragma once
+
+#include "strings/text_table.h"
 
 namespace texts {
 
-constexpr int kEnglish = 9;
-constexpr int kFrench = 12;
-
-// The text with that id in the current language, or "" when there is none.
+// The builder's table.
+const TextTable& builderTexts();
+// The builder's text with that id in the current language, or "" when there is none.
 const char* text(int id);
-// The text in a given language (English when the language has no such text).
+// The builder's text in a given language (French for kFrench, else English).
 const char* textIn(int id, int language);
-// The current language: the user's by default (platform::userLanguage()).
-int language();
-void setLanguage(int language);
 
 }  // namespace texts
 

@@ -1,6 +1,7 @@
 #include "archive/common/message_display.h"
 
 #include "archive/common/path_text.h"
+#include "archive/common/questions.h"
 #include "platform/platform.h"
 
 namespace archive {
@@ -30,8 +31,8 @@ int32_t showMessage(const MessageDisplay& display, uint32_t type, uint32_t style
     copyText(text, buffer, sizeof buffer);
   }
   if (type == kMessageFileReady) return -1;
-  int32_t answer = platform::messageBox(buffer, caption ? caption : "",
-                                        style | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+  int32_t answer = questions().messageBox(questionOwner(), buffer, caption ? caption : "",
+                                          style | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
   pump(display);
   return answer;
 }

@@ -36,10 +36,11 @@ struct MessageDisplay {
 bool answerFitsStyle(int32_t answer, uint32_t style);
 
 // Shows one message and returns the answer. The callback is asked first; its answer
-// is taken when the style's buttons could give it. Otherwise a message box with the
-// style plus task-modal, set-foreground and topmost (owned by the active window) is
-// shown and the queue pumped; for kMessageFileReady no box is shown and the answer is
-// -1. The text is cut to kMessageTextSize - 1 bytes; the callback gets a copy.
+// is taken when the style's buttons could give it. Otherwise the process's questions
+// (questions.h) get a message box with the style plus task-modal, set-foreground and
+// topmost, for the question owner, and the queue is pumped; for kMessageFileReady no
+// box is shown and the answer is -1. The text is cut to kMessageTextSize - 1 bytes;
+// the callback gets a copy.
 int32_t showMessage(const MessageDisplay& display, uint32_t type, uint32_t style, int32_t param1,
                     int32_t param2, const char* text, const char* caption);
 

@@ -3,10 +3,10 @@
 #include "archive/common/diagnostic_log.h"
 #include "archive/common/dos_time.h"
 #include "archive/common/path_text.h"
+#include "archive/common/questions.h"
 #include "archive/common/zip_format.h"
 #include "archive/unzip/call.h"
 #include "archive/unzip/folders.h"
-#include "archive/unzip/overwrite_dialog.h"
 #include "archive/unzip/target_path.h"
 
 namespace unzip {
@@ -19,6 +19,9 @@ constexpr uint32_t kAttrVolume = 0x08;
 constexpr uint32_t kKeptAttributes = 0x27;  // read-only, hidden, system, archive
 const char kUnsafeDetail[] = "unsafe member name refused: ";
 constexpr size_t kTextSize = platform::kMaxPath + 80;
+
+const char kWarningCaption[] = "Varnok UnZIP Warning!";
+const char kRenameTitle[] = "Varnok Rename Request";
 
 const char kSelfDetail[] =
     "You are trying to unzip from this ZIP file on top of itself, which is not permitted. \nSkipping this item...";
@@ -81,21 +84,22 @@ bool wantedByDate(const Call& call, const Member& m, bool exists, platform::File
 enum Decision { kReplace, kSkip, kCancel };
 
 // An existing target without overWriteFlag: quiet skips, otherwise the caller's
-// callback or the dialog decides. Rename puts the chosen path into target; a
-// cancelled file dialog skips.
+// callback or else the process's questions (questions.h) decide. Rename puts the
+// chosen path into target; no path given skips.
 Decision askAboutExisting(Call* call, char* target, size_t targetSize, bool readOnly) {
   if (call->yesToAll) return kReplace;
   if (call->quiet()) return kSkip;
   char question[kTextSize];
   join(question, sizeof question, target,
        readOnly ? " exists and is Read Only, do you want to overwrite it?" : " exists, do you want to overwrite it?");
+  using namespace archive;
   OverwriteAnswer answer = kAnswerCancel;
   bool answered = false;
   if (call->command.lpMessageDisplay) {
     const int32_t given =
-        call->command.lpMessageDisplay(archive::kMessageOverwrite, MB_YESNOCANCEL | MB_ICONQUESTION, 0, 0, question,
-                                       "Varnok UnZIP Warning!", call->command.lpMessageDisplayData);
-    archive::pump(call->display);
+        call->command.lpMessageDisplay(kMessageOverwrite, MB_YESNOCANCEL | MB_ICONQUESTION, 0, 0, question,
+                                       kWarningCaption, call->command.lpMessageDisplayData);
+    pump(call->display);
     answered = true;
     if (given == IDYES)
       answer = kAnswerYes;
@@ -110,11 +114,12 @@ Decision askAboutExisting(Call* call, char* target, size_t targetSize, bool read
     else
       answered = false;
   }
-  if (!answered) answer = askOverwrite(question);
+  if (!answered) answer = questions().overwrite(questionOwner(), question, kWarningCaption);
   switch (answer) {
     case kAnswerYesToAll: call->yesToAll = true; return kReplace;
     case kAnswerYes: return kReplace;
-    case kAnswerRename: return askRenamedPath(target, targetSize) ? kReplace : kSkip;
+    case kAnswerRename:
+      return questions().renamedPath(questionOwner(), kRenameTitle, target, targetSize) ? kReplace : kSkip;
     case kAnswerNo: return kSkip;
     default: return kCancel;
   }

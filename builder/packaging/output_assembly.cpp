@@ -20,10 +20,10 @@ bool PackageBuild::readWholeFile(const std::string& path, std::string& content) 
   return textId == 0;
 }
 
-void PackageBuild::fillTextAreas(std::string& image) const {
+void fillInstallerTextAreas(std::string& image, const std::string& webSite, const std::string& webPath) {
   uint8_t* bytes = reinterpret_cast<uint8_t*>(&image[0]);
-  package::fillTextArea(bytes, image.size(), package::kWebAddressMarker, settings_.webSite.c_str());
-  package::fillTextArea(bytes, image.size(), package::kWebPathMarker, settings_.webPath.c_str());
+  package::fillTextArea(bytes, image.size(), package::kWebAddressMarker, webSite.c_str());
+  package::fillTextArea(bytes, image.size(), package::kWebPathMarker, webPath.c_str());
 }
 
 int PackageBuild::writeWebSetup() {
@@ -31,7 +31,7 @@ int PackageBuild::writeWebSetup() {
   messagef(kColourBlue, kTextBuildingFile, "setup.exe");
   std::string image;
   if (!readWholeFile(installerImagePath(), image)) return kCantReadInstaller;
-  fillTextAreas(image);
+  fillInstallerTextAreas(image, settings_.webSite, settings_.webPath);
   return writeWholeFile(path, image.data(), image.size());
 }
 
@@ -86,7 +86,7 @@ int PackageBuild::buildSingleExe() {
   }
   std::string content;
   if (!readWholeFile(installerImagePath(), content)) return -1;
-  fillTextAreas(content);
+  fillInstallerTextAreas(content, settings_.webSite, settings_.webPath);
   if (!exe.write(content.data(), content.size())) {
     message(kTextCantWrite, singleExePath_, kColourRed);
     return -1;

@@ -51,6 +51,10 @@ struct BuildOptions {
   bool engineMessagesToSink = false;
 };
 
+// Writes the WEB site and the WEB path into an installer image's two text areas, as
+// the build does for the web installation's setup.exe and the single-exe installer.
+void fillInstallerTextAreas(std::string& image, const std::string& webSite, const std::string& webPath);
+
 class PackageBuild {
  public:
   // `settings` are the window's values; they are written into the Project first.
@@ -79,8 +83,6 @@ class PackageBuild {
   int createArchive(const std::string& archivePath, const std::vector<std::string>& sources);
   // The whole file, or false after message 144, 145 or 146.
   bool readWholeFile(const std::string& path, std::string& content);
-  // Writes the WEB site and WEB path into the image's two text areas.
-  void fillTextAreas(std::string& image) const;
 
   void message(int textId, uint32_t colour);
   void message(int textId, const std::string& argument, uint32_t colour);

@@ -34,7 +34,7 @@ int buttonAt(unsigned type, unsigned index) {
 
 void pumpMessages() {}
 
-int messageBox(const char* text, const char* caption, unsigned type) {
+int messageBox(const char* text, const char* caption, unsigned type, void*) {
   // The texts are ANSI; the terminal reads UTF-8.
   std::string line = posix::ansiToUtf8(caption ? caption : "") + ": " + posix::ansiToUtf8(text ? text : "");
   fprintf(stderr, "%s\n", line.c_str());

@@ -39,9 +39,9 @@ void consoleWriteColoured(int stream, const char* text, uint32_t rgb) {
   SetConsoleTextAttribute(handle, info.wAttributes);
 }
 
-int messageBox(const char* text, const char* caption, unsigned type) {
-  // Owned by the thread's active window, so that the box is modal to it.
-  return MessageBoxA(GetActiveWindow(), text, caption, type);
+int messageBox(const char* text, const char* caption, unsigned type, void* owner) {
+  // Modal to its owner; without one, to the thread's active window.
+  return MessageBoxA(owner ? static_cast<HWND>(owner) : GetActiveWindow(), text, caption, type);
 }
 
 int argumentToAnsi(const char* argument, char* out, size_t outSize) {

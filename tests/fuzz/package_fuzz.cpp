@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char out[kTextAreaSize];
     readTextArea(image.data(), image.size(), static_cast<size_t>(area), out, sizeof out);
   }
+  // The installer's own reading of an area: an area of any bytes, cut or padded.
+  std::vector<char> ownArea(kTextAreaSize, '\0');
+  std::copy(data, data + std::min(size, kTextAreaSize), ownArea.begin());
+  char areaText[kTextAreaSize];
+  readAreaText(kWebAddressArea, ownArea.data(), areaText);
+  require(strlen(areaText) < kTextAreaSize);
 
   static const std::string path = scratchPath();
   platform::File* file = nullptr;

@@ -1,12 +1,15 @@
 // The installer image: its two text areas as the builder finds them in the shipped
-// file, the texts the program reads back from them, and the size budget.
+// file, the texts the program reads back from them after the build's own fill, and the
+// size budget.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "builder/packaging/package_build.h"
+#include "package/package_format.h"
 #include "programs_support.h"
 #include "resource.h"
-#include "web_areas.h"
+#include "strings/installer_texts.h"
 
 namespace programs_test {
 namespace {
@@ -24,16 +27,6 @@ size_t countOf(const std::string& bytes, const char* marker) {
     ++count;
   }
   return count;
-}
-
-// What the builder does: at the first match of the marker, the text (cut to 4094
-// characters) and its zero; the bytes after the zero keep their old content.
-void writeArea(std::string* image, const char* marker, const std::string& text) {
-  size_t at = image->find(marker, 0, kMarkerLength);
-  ASSERT_NE(std::string::npos, at) << marker;
-  std::string written = text.substr(0, 4094);
-  written.push_back('\0');
-  image->replace(at, written.size(), written);
 }
 
 TEST(InstallerImage, HoldsEachMarkerOnceFollowedByZerosToTheEndOfItsArea) {
@@ -57,12 +50,12 @@ TEST(InstallerImage, StaysWithinTheSizeBudget) {
 }
 
 TEST(WebAreas, ReadBackWhatTheBuilderLeft) {
-  using installer::kWebAddress;
-  using installer::kWebPath;
+  const package::TextArea kWebAddress = package::kWebAddressArea;
+  const package::TextArea kWebPath = package::kWebPathArea;
   const std::string longest(kAreaSize, 'x');
   struct Case {
     const char* name;
-    installer::WebArea which;
+    package::TextArea which;
     std::string area;
     std::string expected;
   } cases[] = {
@@ -80,8 +73,8 @@ TEST(WebAreas, ReadBackWhatTheBuilderLeft) {
     SCOPED_TRACE(c.name);
     std::string area = c.area;
     area.resize(kAreaSize, '\0');
-    char out[installer::kWebAreaSize];
-    installer::readWebArea(c.which, area.data(), out);
+    char out[package::kTextAreaSize];
+    package::readAreaText(c.which, area.data(), out);
     EXPECT_EQ(c.expected, std::string(out));
   }
 }
@@ -124,6 +117,8 @@ void saveWindowPicture(HWND window, const std::string& path) {
 
 struct WindowRun {
   bool shown = false;
+  std::string addressLabel;
+  std::string pathLabel;
   std::string address;
   std::string path;
   bool ended = false;
@@ -131,7 +126,7 @@ struct WindowRun {
 };
 
 std::string controlText(HWND dialog, int control) {
-  char text[2 * installer::kWebAreaSize] = "(none)";
+  char text[2 * package::kTextAreaSize] = "(none)";
   GetDlgItemTextA(dialog, control, text, sizeof text);
   return text;
 }
@@ -154,6 +149,8 @@ WindowRun showAndClose(const std::string& program, const std::string& picture) {
   }
   if (window != nullptr) {
     run.shown = true;
+    run.addressLabel = controlText(window, IDT_WEB_ADDRESS_LABEL);
+    run.pathLabel = controlText(window, IDT_WEB_PATH_LABEL);
     run.address = controlText(window, IDT_WEB_ADDRESS);
     run.path = controlText(window, IDT_WEB_PATH);
     if (!picture.empty()) {
@@ -186,14 +183,17 @@ TEST(InstallerWindow, ShowsTheTextsWrittenIntoItsImage) {
     SCOPED_TRACE(c.name);
     std::string image = shipped;
     if (c.write) {
-      writeArea(&image, kAddressMarker, c.address);
-      writeArea(&image, kPathMarker, c.path);
+      builder::fillInstallerTextAreas(image, c.address, c.path);
+      ASSERT_EQ(0u, countOf(image, kAddressMarker) + countOf(image, kPathMarker)) << "an area left unwritten";
     }
     TempFolder folder;
     ASSERT_TRUE(writeFile(folder / "veldsetup.exe", image));
 
     WindowRun run = showAndClose(folder / "veldsetup.exe", c.picture);
     ASSERT_TRUE(run.shown) << "no VeldSetup window";
+    // The labels come from the installer's string table, in the user's language.
+    EXPECT_EQ(texts::installerText(kInstallerTextWebAddress), run.addressLabel);
+    EXPECT_EQ(texts::installerText(kInstallerTextWebPath), run.pathLabel);
     EXPECT_EQ(c.address, run.address);
     EXPECT_EQ(c.path, run.path);
     ASSERT_TRUE(run.ended) << "WM_CLOSE did not end it";

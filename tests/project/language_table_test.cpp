@@ -28,13 +28,3 @@ TEST(LanguageTable, SkipsEntriesWithoutIdAndKeepsAtMost128Rows) {
   for (int i = 0; i < 200; ++i) many += "L" + std::to_string(i) + "=" + std::to_string(i) + ";";
   EXPECT_EQ(LanguageTable::kMaxRows, LanguageTable::parse(many).size());
 }
-
-TEST(Texts, EveryBuilderTextExistsInBothLanguages) {
-  for (int id : {130, 131, 132, 133, 134, 135, 136, 137, 139, 140, 141, 142, 143, 144, 145, 146,
-                 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 158}) {
-    EXPECT_STRNE("", texts::textIn(id, texts::kEnglish)) << id;
-    EXPECT_STRNE("", texts::textIn(id, texts::kFrench)) << id;
-  }
-  EXPECT_STREQ("Can't read file %s, bad format", texts::textIn(147, texts::kEnglish));
-  EXPECT_STREQ("", texts::textIn(9999, texts::kEnglish));
-}

@@ -1,13 +1,16 @@
 // Windows only: the overwrite question as a real dialog, its five buttons and the
 // rename request, and the final report as a message box, each answered by a second
-// thread as a person would.
+// thread as a person would; and whose window each of them is when the engine runs on
+// a worker thread.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "archive/common/questions.h"
 #include "platform/platform.h"
 #include "tests/unzip/unzip_fixture.h"
 
@@ -38,8 +41,9 @@ HWND waitForWindow(const char* title) {
   return nullptr;
 }
 
-// The person: performs the steps in order; what each dialog said lands in seen.
-void answer(const std::vector<Step>& steps, std::vector<std::string>* seen) {
+// The person: performs the steps in order; what each dialog said lands in seen, and
+// the window owning each dialog in owners when it is given.
+void answer(const std::vector<Step>& steps, std::vector<std::string>* seen, std::vector<HWND>* owners = nullptr) {
   for (const Step& step : steps) {
     HWND window = waitForWindow(step.window);
     if (!window) {
@@ -47,6 +51,7 @@ void answer(const std::vector<Step>& steps, std::vector<std::string>* seen) {
       return;
     }
     Sleep(50);  // let the dialog finish its initialisation
+    if (owners) owners->push_back(GetWindow(window, GW_OWNER));
     char text[1024] = "";
     if (step.path.empty()) {
       HWND label = FindWindowExA(window, nullptr, "Static", nullptr);
@@ -93,7 +98,7 @@ struct Scene {
     return folder.path(std::string("out\\") + name) + " exists, do you want to overwrite it?";
   }
   int32_t run(const std::vector<Step>& steps, std::vector<std::string>* seen) {
-    std::thread person(answer, steps, seen);
+    std::thread person([&] { answer(steps, seen); });
     int32_t code = unzipExecute(&record);
     person.join();
     return code;
@@ -147,6 +152,57 @@ TEST(UnzipDialog, RenameFromTheCallbackOpensTheFileRequest) {
   EXPECT_EQ(std::vector<std::string>{kRename}, seen);
   EXPECT_EQ("new a.txt", readFile(renamed));
   EXPECT_EQ("old", readFile(scene.folder.path("out\\a.txt")));
+}
+
+// The installer's case: its dialog on the main thread, the engine on a worker thread,
+// where no window is active. With the owner set, every question belongs to the
+// dialog; without it, each floats ownerless.
+TEST(UnzipDialog, QuestionsFromAWorkerThreadBelongToTheOwnerSet) {
+  HWND dialog = CreateWindowExA(0, "STATIC", "Veld owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(nullptr, dialog);
+  struct Case {
+    HWND owner;
+    int32_t code;
+    std::vector<Step> steps;
+  } cases[] = {
+      {dialog, 49, {{kWarning, "&Rename", ""}, {kRename, nullptr, "renamed.txt"}, {kWarning, "&No", ""},
+                    {kAlert, "OK", ""}}},
+      {nullptr, 49, {{kWarning, "&No", ""}, {kAlert, "OK", ""}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.owner ? "owner set" : "no owner");
+    Scene scene;
+    scene.record.lpszFilespec = c.owner ? "a.txt b.txt" : "a.txt";
+    for (Step& step : c.steps)
+      if (!step.button) step.path = scene.folder.path("out\\" + step.path);
+    archive::setQuestionOwner(c.owner);
+    std::vector<std::string> seen;
+    std::vector<HWND> owners;
+    std::thread person([&] { answer(c.steps, &seen, &owners); });
+    std::atomic<bool> done{false};
+    int32_t code = -1;
+    std::thread worker([&] {
+      code = unzipExecute(&scene.record);
+      done = true;
+    });
+    // The owner's thread keeps its messages flowing, as the dialog's loop would.
+    while (!done) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    worker.join();
+    person.join();
+    archive::setQuestionOwner(nullptr);
+    EXPECT_EQ(c.code, code);
+    EXPECT_EQ(c.steps.size(), seen.size());
+    EXPECT_EQ(std::vector<HWND>(c.steps.size(), c.owner), owners);
+    if (c.owner) {
+      EXPECT_EQ("new a.txt", readFile(scene.folder.path("out\\renamed.txt")));
+    }
+  }
+  DestroyWindow(dialog);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "archive/zip/zip_record.h"
 #include "archive/zip/zip_request.h"
+#include "tests/support/scripted_questions.h"
 #include "zip_fixture.h"
 
 using ziptest::ZipCall;
@@ -112,6 +113,19 @@ TEST_F(ZipCommand, UnknownSizeShowsTheErrorUnlessQuiet) {
   EXPECT_EQ(ZIP_ERR_PARMS, quiet.run());
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_TRUE(quiet.shown.empty());
+}
+
+TEST_F(ZipCommand, ErrorBoxesGoToTheProgramsQuestionsForItsWindow) {
+  int window = 0;  // any address stands for the program's window
+  veld_test::ScriptedQuestions questions(&window);
+  ZipCall call(archive, {file});
+  call.record.structSize = 150;
+  EXPECT_EQ(ZIP_ERR_PARMS, call.run());
+  ASSERT_EQ(1u, questions.asked.size());
+  EXPECT_EQ("box", questions.asked[0].kind);
+  EXPECT_EQ(static_cast<void*>(&window), questions.asked[0].owner);
+  EXPECT_EQ("Varnok ZIP Error", questions.asked[0].caption);
+  EXPECT_EQ("Invalid control parameters\n", questions.asked[0].text);
 }
 
 TEST_F(ZipCommand, FunctionsOutsideTheTableAndRefusedOptionsGive16) {

@@ -1,13 +1,15 @@
-// The overwrite question as a real dialog, built from an in-memory template (the
-// engine is a library and carries no resource script).
+// The questions answered by a person on Windows. The overwrite question is a real
+// dialog built from an in-memory template (the engines are libraries and carry no
+// resource script).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
 #include <string.h>
 
-#include "archive/unzip/overwrite_dialog.h"
+#include "archive/common/questions.h"
+#include "platform/platform.h"
 
-namespace unzip {
+namespace archive {
 namespace {
 
 enum : WORD {
@@ -19,7 +21,14 @@ enum : WORD {
   kIdCancel = IDCANCEL,
 };
 
-const char kCaption[] = "Varnok UnZIP Warning!";
+// The owner to use: the program's window, else the thread's active window.
+HWND ownerWindow(Window owner) { return owner ? static_cast<HWND>(owner) : GetActiveWindow(); }
+
+// What the dialog shows.
+struct OverwriteTexts {
+  const char* question;
+  const char* caption;
+};
 
 // A dialog template in memory: DWORD-aligned items, strings as UTF-16.
 class TemplateWriter {
@@ -58,11 +67,13 @@ class TemplateWriter {
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetWindowTextA(dialog, kCaption);
-      SetDlgItemTextA(dialog, kIdText, reinterpret_cast<const char*>(lParam));
+    case WM_INITDIALOG: {
+      const OverwriteTexts* texts = reinterpret_cast<const OverwriteTexts*>(lParam);
+      SetWindowTextA(dialog, texts->caption);
+      SetDlgItemTextA(dialog, kIdText, texts->question);
       SetForegroundWindow(dialog);
       return TRUE;
+    }
     case WM_COMMAND: {
       WORD id = LOWORD(wParam);
       if (id == kIdYes || id == kIdYesToAll || id == kIdRename || id == kIdNo || id == kIdCancel) {
@@ -76,23 +87,21 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   return FALSE;
 }
 
-}  // namespace
-
-bool askRenamedPath(char* renamed, size_t renamedSize) {
+bool askRenamedPath(Window owner, const char* title, char* renamed, size_t renamedSize) {
   OPENFILENAMEA ofn;
   memset(&ofn, 0, sizeof ofn);
   // OPENFILENAME_SIZE_VERSION_400: also understood by Windows 95 and NT 4.
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  ofn.hwndOwner = GetActiveWindow();
+  ofn.hwndOwner = ownerWindow(owner);
   ofn.lpstrFilter = "All Files\0*.*\0";
   ofn.lpstrFile = renamed;
   ofn.nMaxFile = static_cast<DWORD>(renamedSize);
-  ofn.lpstrTitle = "Varnok Rename Request";
+  ofn.lpstrTitle = title;
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   return GetSaveFileNameA(&ofn) != 0;
 }
 
-OverwriteAnswer askOverwrite(const char* question) {
+OverwriteAnswer askOverwrite(Window owner, const char* question, const char* caption) {
   TemplateWriter t;
   const DWORD style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   t.dword(style);
@@ -110,8 +119,9 @@ OverwriteAnswer askOverwrite(const char* question) {
   t.item(BS_PUSHBUTTON | WS_TABSTOP, 178, 56, 50, 14, kIdNo, 0x0080, "&No");
   t.item(BS_PUSHBUTTON | WS_TABSTOP, 234, 56, 50, 14, kIdCancel, 0x0080, "Cancel");
 
-  INT_PTR answer = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.get(), GetActiveWindow(), dialogProc,
-                                           reinterpret_cast<LPARAM>(question));
+  const OverwriteTexts texts = {question, caption};
+  INT_PTR answer = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.get(), ownerWindow(owner), dialogProc,
+                                           reinterpret_cast<LPARAM>(&texts));
   switch (answer) {
     case kIdYes: return kAnswerYes;
     case kIdYesToAll: return kAnswerYesToAll;
@@ -121,4 +131,24 @@ OverwriteAnswer askOverwrite(const char* question) {
   }
 }
 
-}  // namespace unzip
+class SystemQuestions final : public Questions {
+ public:
+  int32_t messageBox(Window owner, const char* text, const char* caption, uint32_t style) override {
+    return platform::messageBox(text, caption, style, owner);
+  }
+  OverwriteAnswer overwrite(Window owner, const char* question, const char* caption) override {
+    return askOverwrite(owner, question, caption);
+  }
+  bool renamedPath(Window owner, const char* title, char* path, size_t size) override {
+    return askRenamedPath(owner, title, path, size);
+  }
+};
+
+}  // namespace
+
+Questions& systemQuestions() {
+  static SystemQuestions person;
+  return person;
+}
+
+}  // namespace archive
