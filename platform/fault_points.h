@@ -1,5 +1,5 @@
-// The checks fileWrite and fileOpen make for the injected faults of faults.h.
-// Internal to the platform library.
+// The checks the file calls and memoryAllocate make for the injected faults of
+// faults.h. Internal to the platform library.
 #pragma once
 #include <atomic>
 
@@ -13,6 +13,10 @@ struct Point {
 };
 extern Point g_write;
 extern Point g_open;
+extern Point g_read;
+extern Point g_seek;
+extern Point g_close;
+extern Point g_memory;
 
 // 0 to go ahead, or the error to return instead of doing the call.
 inline int check(Point& point) {

@@ -1,12 +1,12 @@
 #include "archive/unzip/zip_directory.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "archive/common/byte_reader.h"
 #include "archive/common/zip_format.h"
 #include "archive/unzip/name_text.h"
 #include "archive/unzip/unzip.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace unzip {
@@ -49,11 +49,11 @@ int findEndRecord(platform::File* file, uint64_t fileSize, EndRecord* end, Failu
   const size_t tailSize = static_cast<size_t>(fileSize < zf::kEndSize + zf::kMaxComment + kZip64LocatorSize
                                                   ? fileSize
                                                   : zf::kEndSize + zf::kMaxComment + kZip64LocatorSize);
-  uint8_t* tail = static_cast<uint8_t*>(malloc(tailSize));
+  uint8_t* tail = static_cast<uint8_t*>(platform::memoryAllocate(tailSize));
   if (!tail) return failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
   const uint64_t tailStart = fileSize - tailSize;
   if (readAt(file, tailStart, tail, tailSize) != 0) {
-    free(tail);
+    platform::memoryFree(tail);
     return failure->set(UNZIP_NOT_FOUND, kReadProblem);
   }
   size_t found = SIZE_MAX;
@@ -68,7 +68,7 @@ int findEndRecord(platform::File* file, uint64_t fileSize, EndRecord* end, Failu
     if (commentEnd < tailSize && found == SIZE_MAX) found = i;
   }
   if (found == SIZE_MAX) {
-    free(tail);
+    platform::memoryFree(tail);
     return failure->set(UNZIP_NOT_FOUND, "No valid ZIP file indicated");
   }
   archive::ByteReader r(tail + found, zf::kEndSize);
@@ -81,7 +81,7 @@ int findEndRecord(platform::File* file, uint64_t fileSize, EndRecord* end, Failu
   end->centralSize = r.u32();
   end->centralOffset = r.u32();
   end->zip64Locator = found >= kZip64LocatorSize && le32(tail + found - kZip64LocatorSize) == kZip64LocatorSignature;
-  free(tail);
+  platform::memoryFree(tail);
   return 0;
 }
 
@@ -152,7 +152,7 @@ int ZipDirectory::open(const char* path, bool ansiNames, Failure* failure) {
   if (int code = locateCentral(file, end, &centralStart, &shift, failure)) return code;
 
   // The directory's size is bounded by the file: it lies before the end record.
-  uint8_t* central = static_cast<uint8_t*>(malloc(end.centralSize ? end.centralSize : 1));
+  uint8_t* central = static_cast<uint8_t*>(platform::memoryAllocate(end.centralSize ? end.centralSize : 1));
   if (!central) return failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
   size_t nameBytes = 0;
   int code = readAt(file, centralStart, central, end.centralSize) != 0
@@ -160,8 +160,8 @@ int ZipDirectory::open(const char* path, bool ansiNames, Failure* failure) {
                  : countHeaders(central, end.centralSize, &count, &nameBytes, failure);
   if (code == 0 && count != end.entries) code = failure->set(UNZIP_BAD_STRUCTURE, "wrong count in end of central dir");
   if (code == 0) {
-    members = static_cast<Member*>(malloc(count ? count * sizeof(Member) : 1));
-    names = static_cast<char*>(malloc(nameBytes ? nameBytes : 1));
+    members = static_cast<Member*>(platform::memoryAllocate(count ? count * sizeof(Member) : 1));
+    names = static_cast<char*>(platform::memoryAllocate(nameBytes ? nameBytes : 1));
     if (!members || !names) code = failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
   }
   size_t position = 0, nameOffset = 0;
@@ -200,9 +200,9 @@ int ZipDirectory::open(const char* path, bool ansiNames, Failure* failure) {
     nameOffset += nameLength + 1;
     position += zf::kCentralSize + nameLength + extraLength + commentLength;
   }
-  free(central);
+  platform::memoryFree(central);
   if (code != 0) {
-    free(members), free(names);
+    platform::memoryFree(members), platform::memoryFree(names);
     members = nullptr, names = nullptr, count = 0;
   }
   return code;
@@ -210,8 +210,8 @@ int ZipDirectory::open(const char* path, bool ansiNames, Failure* failure) {
 
 void ZipDirectory::close() {
   if (file) platform::fileClose(file);
-  free(members);
-  free(names);
+  platform::memoryFree(members);
+  platform::memoryFree(names);
   file = nullptr;
   members = nullptr;
   names = nullptr;

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-
 #include "platform/platform.h"
 
 namespace unzip_test {
@@ -30,6 +29,16 @@ UNZIPCMDSTRUCT installerRecord(int function, const char* archive) {
   record.noDirectoryNamesFlag = 1;
   record.recurseFlag = 1;
   return record;
+}
+
+std::string largeData(size_t size) {
+  std::string data(size, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1103515245u + 12345u;
+    data[i] = static_cast<char>(i % 7 == 0 ? (x >> 16) : 'a' + i % 13);
+  }
+  return data;
 }
 
 void MessageLog::attach(UNZIPCMDSTRUCT* record) {
