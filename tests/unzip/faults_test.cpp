@@ -1,4 +1,5 @@
-// Failures injected at every step of an extraction: memory, reads, seeks and closes.
+// Failures injected at every step of an extraction: memory, opens, reads, writes,
+// seeks and closes.
 // Each failing run ends with the engine's code and message, leaks nothing (the
 // sanitizers watch), and leaves no partly written file behind: a member that fails
 // is deleted as after a full disk.
@@ -21,7 +22,6 @@ namespace {
 struct Fault {
   const char* kind;
   void (*arm)(int n);
-  int32_t code;
   // Every final message the sweep must show (the destination written as "<out>").
   std::set<std::string> messages;
 };
@@ -41,15 +41,19 @@ TEST(UnzipFaults, EveryStepOfAnExtractionFailsCleanly) {
                         fileMember("dir/big.bin", big, 8)});
   const std::string error = "Varnok UnZIP Error: ";
   const std::string readProblem = error + "File not found (Problem reading ZIP file)\n";
+  const std::set<std::string> createFailed = {error + "Error creating output file (<out>\\small.txt)\n",
+                                              error + "Error creating output file (<out>\\big.bin)\n"};
   const Fault faults[] = {
-      {"memory", [](int n) { platform::faultFailAllocations(n); }, 4,
+      {"memory", [](int n) { platform::faultFailAllocations(n); },
        {error + "Out of memory (Error allocating memory from local heap)\n",
         error + "Out of memory (dir/big.bin)\n"}},  // inflate's window, taken at its first output
-      {"read", [](int n) { platform::faultFailReads(n, platform::kErrOther); }, 9, {readProblem}},
-      {"seek", [](int n) { platform::faultFailSeeks(n, platform::kErrOther); }, 9, {readProblem}},
-      {"close", [](int n) { platform::faultFailCloses(n, platform::kErrOther); }, 28,
-       {error + "Error creating output file (<out>\\small.txt)\n",
-        error + "Error creating output file (<out>\\big.bin)\n"}},
+      {"read", [](int n) { platform::faultFailReads(n, platform::kErrOther); }, {readProblem}},
+      {"seek", [](int n) { platform::faultFailSeeks(n, platform::kErrOther); }, {readProblem}},
+      {"close", [](int n) { platform::faultFailCloses(n, platform::kErrOther); }, createFailed},
+      {"open", [](int n) { platform::faultFailOpens(n, platform::kErrOther); },
+       {error + "File not found (Problem opening ZIP file)\n", *createFailed.begin(), *createFailed.rbegin()}},
+      {"write", [](int n) { platform::faultFailWrites(n, platform::kErrDiskFull); },
+       {error + "Disk full (<out>\\small.txt)\n", error + "Disk full (<out>\\big.bin)\n"}},
   };
   for (const Fault& fault : faults) {
     std::set<std::string> seen;
@@ -72,8 +76,10 @@ TEST(UnzipFaults, EveryStepOfAnExtractionFailsCleanly) {
         EXPECT_EQ(big, veld_test::readFile(folder.path(name + "\\big.bin"))) << fault.kind;
         break;
       }
-      EXPECT_EQ(fault.code, code) << fault.kind << " " << n;
-      seen.insert(withoutDestination(messages.lastError(), destination));
+      // The message names the code returned.
+      const std::string message = messages.lastError();
+      EXPECT_EQ(0u, message.find(error + unzipErrorText(code) + " (")) << fault.kind << " " << n << ": " << message;
+      seen.insert(withoutDestination(message, destination));
       // What is there is whole: the member that failed was deleted.
       for (const std::string& file : files) {
         const std::string content = veld_test::readFile(folder.path(file));
