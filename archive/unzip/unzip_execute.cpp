@@ -103,8 +103,8 @@ void run(Call* call) {
 }
 
 // A failure found before the record could be taken over: reported with what the
-// caller's record holds of the quiet flag and the message callback.
-// The call is on the stack, holding no buffers: the failure may be that memory is short.
+// caller's record holds of the quiet flag and the message callback. The call lives
+// on the stack (it holds no buffers yet): the failure may be that memory is short.
 int32_t failEarly(const UNZIPCMDSTRUCT* record, archive::DiagnosticLog* log, int32_t code, const char* detail) {
   Call call;
   call.failure.set(code, detail);
