@@ -23,9 +23,12 @@ inline int check(Point& point) {
   if (point.left.load(std::memory_order_relaxed) != 0) return 0;
   return point.error.load(std::memory_order_relaxed);
 }
-// Counts a call that succeeded.
+// Counts a call that succeeded. Two threads counting the last allowed call at once
+// must not take the count below zero (that would disarm the point).
 inline void passed(Point& point) {
-  if (point.left.load(std::memory_order_relaxed) > 0) point.left.fetch_sub(1, std::memory_order_relaxed);
+  int left = point.left.load(std::memory_order_relaxed);
+  while (left > 0 && !point.left.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+  }
 }
 
 }  // namespace fault
