@@ -7,6 +7,7 @@
 
 #include "archive/common/byte_reader.h"
 #include "archive/common/zip_format.h"
+#include "platform/memory.h"
 
 namespace archive {
 
@@ -37,10 +38,10 @@ DirectoryFault findEndRecord(ArchiveSource& source, RawDirectory* out, EndRecord
   const size_t longest = zf::kEndSize + zf::kMaxComment + kZip64LocatorSize;
   const size_t tailSize = static_cast<size_t>(size < longest ? size : longest);
   const uint64_t tailStart = size - tailSize;
-  uint8_t* tail = static_cast<uint8_t*>(malloc(tailSize ? tailSize : 1));
+  uint8_t* tail = static_cast<uint8_t*>(platform::memoryAllocate(tailSize ? tailSize : 1));
   if (!tail) return fail(out, DirectoryFault::kNoMemory);
   if (!source.readAt(tailStart, tail, tailSize)) {
-    free(tail);
+    platform::memoryFree(tail);
     return fail(out, DirectoryFault::kReadFailed);
   }
   size_t found = SIZE_MAX;
@@ -71,7 +72,7 @@ DirectoryFault findEndRecord(ArchiveSource& source, RawDirectory* out, EndRecord
     end->centralOffset = r.u32();
     out->commentLength = r.u16();
     const uint8_t* comment = r.take(out->commentLength);
-    out->comment = static_cast<uint8_t*>(malloc(out->commentLength ? out->commentLength : 1));
+    out->comment = static_cast<uint8_t*>(platform::memoryAllocate(out->commentLength ? out->commentLength : 1));
     if (out->comment) {
       if (out->commentLength) memcpy(out->comment, comment, out->commentLength);
       out->foundEnd = true;
@@ -86,7 +87,7 @@ DirectoryFault findEndRecord(ArchiveSource& source, RawDirectory* out, EndRecord
       fault = DirectoryFault::kNoMemory;
     }
   }
-  free(tail);
+  platform::memoryFree(tail);
   return fault == DirectoryFault::kNone ? fault : fail(out, fault);
 }
 
@@ -156,9 +157,9 @@ DirectoryFault walkHeaders(RawDirectory* out) {
 }  // namespace
 
 void RawDirectory::clear() {
-  free(headers);
-  free(bytes);
-  free(comment);
+  platform::memoryFree(headers);
+  platform::memoryFree(bytes);
+  platform::memoryFree(comment);
   headers = nullptr, bytes = nullptr, comment = nullptr;
   commentLength = 0;
   fault = DirectoryFault::kNone;
@@ -185,9 +186,9 @@ DirectoryFault readRawDirectory(ArchiveSource& source, const DirectoryRules& rul
 
   // Both allocations are bounded by the directory's size, which the file holds.
   const size_t size = static_cast<size_t>(out->centralSize);
-  out->bytes = static_cast<uint8_t*>(malloc(size ? size : 1));
+  out->bytes = static_cast<uint8_t*>(platform::memoryAllocate(size ? size : 1));
   const size_t room = size / zf::kCentralSize;
-  out->headers = static_cast<CentralHeader*>(malloc((room ? room : 1) * sizeof(CentralHeader)));
+  out->headers = static_cast<CentralHeader*>(platform::memoryAllocate((room ? room : 1) * sizeof(CentralHeader)));
   if (!out->bytes || !out->headers) return fail(out, DirectoryFault::kNoMemory);
   if (!source.readAt(out->centralStart, out->bytes, size)) return fail(out, DirectoryFault::kReadFailed);
   if (DirectoryFault fault = walkHeaders(out); fault != DirectoryFault::kNone) return fault;

@@ -2,12 +2,13 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include "platform/memory.h"
 
 namespace unzip {
 
 void MemberList::release() {
-  free(members);
-  free(names);
+  platform::memoryFree(members);
+  platform::memoryFree(names);
   *this = MemberList();
 }
 

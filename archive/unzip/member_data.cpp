@@ -1,12 +1,13 @@
 #include "archive/unzip/member_data.h"
 
-#include <stdlib.h>
 #include <zlib.h>
 
 #include "archive/common/byte_reader.h"
 #include "archive/common/zip_format.h"
+#include "archive/common/zlib_memory.h"
 #include "archive/unzip/unzip.h"
 #include "archive/unzip/zip_directory.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace unzip {
@@ -19,6 +20,7 @@ constexpr size_t kInputSize = 64 * 1024;
 constexpr size_t kOutputSize = 128 * 1024;
 
 const char kLocalIncorrect[] = "local offset in central hdr incorrect for ";
+const char kReadProblem[] = "Problem reading ZIP file";
 
 // Reads up to size bytes; a short read is the end of the member area.
 int readSome(platform::File* file, uint8_t* buffer, size_t size, size_t* got) {
@@ -30,21 +32,22 @@ int readSome(platform::File* file, uint8_t* buffer, size_t size, size_t* got) {
 MemberReader::~MemberReader() {
   if (stream_) {
     inflateEnd(static_cast<z_stream*>(stream_));
-    free(stream_);
+    platform::memoryFree(stream_);
   }
-  free(input_);
-  free(output_);
+  platform::memoryFree(input_);
+  platform::memoryFree(output_);
 }
 
 int MemberReader::init(Failure* failure) {
-  if (input_) return 0;
-  input_ = static_cast<uint8_t*>(malloc(kInputSize));
-  output_ = static_cast<uint8_t*>(malloc(kOutputSize));
-  z_stream* stream = static_cast<z_stream*>(calloc(1, sizeof(z_stream)));
-  if (stream && inflateInit2(stream, -MAX_WBITS) == Z_OK) {
-    stream_ = stream;
-  } else {
-    free(stream);
+  if (input_ && output_ && stream_) return 0;
+  if (!input_) input_ = static_cast<uint8_t*>(platform::memoryAllocate(kInputSize));
+  if (!output_) output_ = static_cast<uint8_t*>(platform::memoryAllocate(kOutputSize));
+  if (!stream_) {
+    z_stream* stream = archive::newZlibStream();
+    if (stream && inflateInit2(stream, -MAX_WBITS) == Z_OK)
+      stream_ = stream;
+    else
+      platform::memoryFree(stream);
   }
   if (!input_ || !output_ || !stream_) return failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
   return 0;
@@ -61,10 +64,13 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
   // directory has the sizes, also when a data descriptor follows the data).
   uint8_t header[zf::kLocalSize];
   size_t got = 0;
-  if (m.localOffset > archive.centralStart || archive.centralStart - m.localOffset < zf::kLocalSize ||
-      platform::fileSeek(archive.file, static_cast<int64_t>(m.localOffset), platform::kSeekSet, nullptr) != 0 ||
-      readSome(archive.file, header, sizeof header, &got) != 0 || got != sizeof header)
+  if (m.localOffset > archive.centralStart || archive.centralStart - m.localOffset < zf::kLocalSize)
     return failure->set(UNZIP_BAD_STRUCTURE, kLocalIncorrect, name);
+  // A read or seek that fails is the disk's fault, not a damaged header.
+  if (platform::fileSeek(archive.file, static_cast<int64_t>(m.localOffset), platform::kSeekSet, nullptr) != 0 ||
+      readSome(archive.file, header, sizeof header, &got) != 0)
+    return failure->set(UNZIP_NOT_FOUND, kReadProblem);
+  if (got != sizeof header) return failure->set(UNZIP_BAD_STRUCTURE, kLocalIncorrect, name);
   archive::ByteReader local(header, sizeof header);
   if (local.u32() != zf::kLocalSignature) return failure->set(UNZIP_BAD_STRUCTURE, kLocalIncorrect, name);
   local.skip(zf::kLocalNameLength - 4);
@@ -73,7 +79,7 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
     return failure->set(UNZIP_END_OF_FILE, nullptr, name);
   if (dataStart != m.localOffset + zf::kLocalSize &&
       platform::fileSeek(archive.file, static_cast<int64_t>(dataStart), platform::kSeekSet, nullptr) != 0)
-    return failure->set(UNZIP_NOT_FOUND, "Problem reading ZIP file");
+    return failure->set(UNZIP_NOT_FOUND, kReadProblem);
 
   uint32_t crc = crc32(0, nullptr, 0);
   uint64_t remaining = m.compressedSize;
@@ -82,7 +88,7 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
     while (remaining > 0) {
       const size_t want = remaining < kOutputSize ? static_cast<size_t>(remaining) : kOutputSize;
       if (readSome(archive.file, output_, want, &got) != 0)
-        return failure->set(UNZIP_NOT_FOUND, "Problem reading ZIP file");
+        return failure->set(UNZIP_NOT_FOUND, kReadProblem);
       if (got != want) return failure->set(UNZIP_END_OF_FILE, nullptr, name);
       crc = crc32(crc, output_, static_cast<uInt>(got));
       if (int code = sink(sinkContext, output_, got)) return code;
@@ -97,7 +103,7 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
       if (z->avail_in == 0 && remaining > 0) {
         const size_t want = remaining < kInputSize ? static_cast<size_t>(remaining) : kInputSize;
         if (readSome(archive.file, input_, want, &got) != 0)
-          return failure->set(UNZIP_NOT_FOUND, "Problem reading ZIP file");
+          return failure->set(UNZIP_NOT_FOUND, kReadProblem);
         if (got != want) return failure->set(UNZIP_END_OF_FILE, nullptr, name);
         remaining -= got;
         z->next_in = input_;

@@ -12,7 +12,9 @@
 //   39 the data is damaged: inflate fails, gives more or fewer bytes than the
 //      stored size, or a CRC-32 other than the stored one
 //   42 a method other than 0 and 8
-//   4  zlib could not get its memory
+//   9  "Problem reading ZIP file": a read or seek of the archive fails
+//   4  memory is short: "Error allocating memory from local heap" for the buffers
+//      and the inflate state, the member's name when inflate needs its window
 // A sink answers 0 to go on, or a code that ends the member.
 #pragma once
 #include <stddef.h>

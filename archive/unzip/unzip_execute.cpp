@@ -1,6 +1,5 @@
 // unzipExecute: the call sequence around the functions, and the engine's life cycle.
 #include <stddef.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <new>
@@ -11,6 +10,7 @@
 #include "archive/unzip/functions.h"
 #include "archive/unzip/report.h"
 #include "archive/unzip/unzip.h"
+#include "platform/memory.h"
 #include "platform/path_shape.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -30,16 +30,16 @@ struct UnzipEngineContext : archive::EngineContext {
 
 archive::EngineThreads<UnzipEngineContext> g_threads;
 
-// Calls live on the heap (they hold big buffers) through malloc: operator new would
-// bring the exception runtime into the installer.
+// Calls live on the heap (they hold big buffers) through the engines' counted
+// memory: operator new would bring the exception runtime into the installer.
 Call* newCall() {
-  void* memory = malloc(sizeof(Call));
+  void* memory = platform::memoryAllocate(sizeof(Call));
   return memory ? new (memory) Call() : nullptr;
 }
 
 void deleteCall(Call* call) {
   call->~Call();
-  free(call);
+  platform::memoryFree(call);
 }
 
 // The callback convention of a record size, or 0 for a size no generation has.
@@ -105,19 +105,18 @@ void run(Call* call, DirectoryCache* directories) {
 }
 
 // A failure found before the record could be taken over: reported with what the
-// caller's record holds of the quiet flag and the message callback.
+// caller's record holds of the quiet flag and the message callback. The call lives
+// on the stack (it holds no buffers yet): the failure may be that memory is short.
 int32_t failEarly(const UNZIPCMDSTRUCT* record, archive::DiagnosticLog* log, int32_t code, const char* detail) {
-  Call* call = newCall();
-  if (!call) return code;
-  call->failure.set(code, detail);
+  Call call;
+  call.failure.set(code, detail);
   if (record) {
     // Quiet as the caller asked, even when the size is wrong: every generation has it.
-    call->command.quietFlag = record->quietFlag;
-    call->display.callback = fieldIfPresent<MessageDisplayCallback>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplay));
-    call->display.userData = fieldIfPresent<void*>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplayData));
+    call.command.quietFlag = record->quietFlag;
+    call.display.callback = fieldIfPresent<MessageDisplayCallback>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplay));
+    call.display.userData = fieldIfPresent<void*>(record, offsetof(UNZIPCMDSTRUCT, lpMessageDisplayData));
   }
-  reportEnd(log, *call);
-  deleteCall(call);
+  reportEnd(log, call);
   return code;
 }
 

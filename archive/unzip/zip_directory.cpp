@@ -6,6 +6,7 @@
 #include "archive/common/raw_directory.h"
 #include "archive/unzip/name_text.h"
 #include "archive/unzip/unzip.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace unzip {
@@ -53,10 +54,10 @@ int readMembers(archive::ArchiveSource& source, bool ansiNames, MemberList* list
 
   size_t nameBytes = 0;
   for (uint32_t i = 0; i < raw.count; ++i) nameBytes += raw.headers[i].nameLength + 1u;
-  Member* members = static_cast<Member*>(malloc(raw.count ? raw.count * sizeof(Member) : 1));
-  char* names = static_cast<char*>(malloc(nameBytes ? nameBytes : 1));
+  Member* members = static_cast<Member*>(platform::memoryAllocate(raw.count ? raw.count * sizeof(Member) : 1));
+  char* names = static_cast<char*>(platform::memoryAllocate(nameBytes ? nameBytes : 1));
   if (!members || !names) {
-    free(members), free(names);
+    platform::memoryFree(members), platform::memoryFree(names);
     return failure->set(UNZIP_NO_MEMORY, kNoMemory);
   }
   size_t nameOffset = 0;

@@ -2,12 +2,11 @@
 
 #include <zlib.h>
 
-#include <new>
-
 #include "archive/common/byte_reader.h"
 #include "archive/common/message_display.h"
 #include "archive/common/path_text.h"
 #include "archive/common/zip_format.h"
+#include "archive/common/zlib_memory.h"
 #include "archive/zip/zip_texts.h"
 #include "platform/platform.h"
 
@@ -44,23 +43,23 @@ EntryWriter::EntryWriter(Call& call, OutputFile& out) : call_(call), out_(out) {
 EntryWriter::~EntryWriter() {
   if (stream_) {
     deflateEnd(stream_);
-    delete stream_;
+    platform::memoryFree(stream_);
   }
 }
 
 int EntryWriter::init() {
-  in_.reset(new (std::nothrow) uint8_t[kPieceSize]);
-  stream_ = new (std::nothrow) z_stream();
+  in_.reset(static_cast<uint8_t*>(platform::memoryAllocate(kPieceSize)));
+  stream_ = archive::newZlibStream();
   if (!in_ || !stream_) return ZIP_ERR_MEMORY;
   // Raw deflate (no zlib header), a 32 KB window and memory level 8, as zip uses.
   int level = call_.settings.level < 1 ? 1 : call_.settings.level;
   if (deflateInit2(stream_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    delete stream_;
+    platform::memoryFree(stream_);
     stream_ = nullptr;
     return ZIP_ERR_MEMORY;
   }
   scratchSize_ = deflateBound(stream_, kPieceSize);
-  scratch_.reset(new (std::nothrow) uint8_t[scratchSize_]);
+  scratch_.reset(static_cast<uint8_t*>(platform::memoryAllocate(scratchSize_)));
   return scratch_ ? 0 : ZIP_ERR_MEMORY;
 }
 

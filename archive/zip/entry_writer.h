@@ -17,6 +17,7 @@
 #include "archive/zip/output_file.h"
 #include "archive/zip/zip_call.h"
 #include "archive/zip/zip_entry.h"
+#include "platform/memory.h"
 
 struct z_stream_s;
 
@@ -63,8 +64,8 @@ class EntryWriter {
 
   Call& call_;
   OutputFile& out_;
-  std::unique_ptr<uint8_t[]> in_;
-  std::unique_ptr<uint8_t[]> scratch_;
+  std::unique_ptr<uint8_t[], platform::MemoryFree> in_;
+  std::unique_ptr<uint8_t[], platform::MemoryFree> scratch_;
   size_t scratchSize_ = 0;
   z_stream_s* stream_ = nullptr;
 };

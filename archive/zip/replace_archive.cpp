@@ -1,9 +1,9 @@
 #include "archive/zip/replace_archive.h"
 
 #include <memory>
-#include <new>
 
 #include "archive/zip/entry_writer.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace zipengine {
@@ -11,7 +11,7 @@ namespace zipengine {
 namespace {
 
 int copyPieces(Call& call, platform::File* from, platform::File* to) {
-  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kPieceSize]);
+  std::unique_ptr<uint8_t[], platform::MemoryFree> buffer(static_cast<uint8_t*>(platform::memoryAllocate(kPieceSize)));
   if (!buffer) return ZIP_ERR_MEMORY;
   for (;;) {
     size_t got = 0;

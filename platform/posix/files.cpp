@@ -73,6 +73,7 @@ int fileRead(File* f, void* buffer, size_t size, size_t* got) {
   if (got) *got = 0;
   if (!f || (!buffer && size) || !got) return kErrInvalid;
   if (!f->readable) return kErrAccess;  // as Windows answers a write-only handle
+  if (int injected = fault::check(fault::g_read)) return injected;
   char* p = static_cast<char*>(buffer);
   size_t total = 0;
   while (total < size) {
@@ -85,6 +86,7 @@ int fileRead(File* f, void* buffer, size_t size, size_t* got) {
     if (n == 0) break;
     total += static_cast<size_t>(n);
   }
+  fault::passed(fault::g_read);
   *got = total;
   return kOk;
 }
@@ -108,9 +110,11 @@ int fileWrite(File* f, const void* buffer, size_t size) {
 
 int fileSeek(File* f, int64_t offset, SeekFrom from, uint64_t* position) {
   if (!f) return kErrInvalid;
+  if (int injected = fault::check(fault::g_seek)) return injected;
   int whence = from == kSeekSet ? SEEK_SET : from == kSeekCur ? SEEK_CUR : SEEK_END;
   off_t result = lseek(f->fd, static_cast<off_t>(offset), whence);
   if (result < 0) return posix::fromErrno(errno);
+  fault::passed(fault::g_seek);
   if (position) *position = static_cast<uint64_t>(result);
   return kOk;
 }
@@ -146,8 +150,11 @@ int fileSetTimes(File* f, const FileTime*, const FileTime* access, const FileTim
 
 int fileClose(File* f) {
   if (!f) return kErrInvalid;
+  const int injected = fault::check(fault::g_close);
   int result = close(f->fd) == 0 || errno == EINTR ? kOk : posix::fromErrno(errno);
   delete f;
+  if (injected) return injected;
+  if (result == kOk) fault::passed(fault::g_close);
   return result;
 }
 

@@ -75,6 +75,7 @@ int fileOpen(const char* path, OpenMode mode, Sharing sharing, File** out) {
 int fileRead(File* f, void* buffer, size_t size, size_t* got) {
   if (got) *got = 0;
   if (!f || (!buffer && size) || !got) return kErrInvalid;
+  if (int injected = fault::check(fault::g_read)) return injected;
   char* p = static_cast<char*>(buffer);
   size_t total = 0;
   while (total < size) {
@@ -86,6 +87,7 @@ int fileRead(File* f, void* buffer, size_t size, size_t* got) {
     if (n == 0) break;
     total += n;
   }
+  fault::passed(fault::g_read);
   *got = total;
   return kOk;
 }
@@ -107,12 +109,14 @@ int fileWrite(File* f, const void* buffer, size_t size) {
 
 int fileSeek(File* f, int64_t offset, SeekFrom from, uint64_t* position) {
   if (!f) return kErrInvalid;
+  if (int injected = fault::check(fault::g_seek)) return injected;
   DWORD method = from == kSeekSet ? FILE_BEGIN : from == kSeekCur ? FILE_CURRENT : FILE_END;
   // SetFilePointer, unlike SetFilePointerEx, exists on every Windows.
   LONG high = static_cast<LONG>(offset >> 32);
   SetLastError(NO_ERROR);
   DWORD low = SetFilePointer(f->handle, static_cast<LONG>(offset & 0xFFFFFFFF), &high, method);
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return win32::fromLastError();
+  fault::passed(fault::g_seek);
   if (position) *position = (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
   return kOk;
 }
@@ -155,8 +159,11 @@ int fileSetTimes(File* f, const FileTime* creation, const FileTime* access, cons
 
 int fileClose(File* f) {
   if (!f) return kErrInvalid;
+  const int injected = fault::check(fault::g_close);
   int result = CloseHandle(f->handle) ? kOk : win32::fromLastError();
   free(f);
+  if (injected) return injected;
+  if (result == kOk) fault::passed(fault::g_close);
   return result;
 }
 

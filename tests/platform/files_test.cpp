@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/faults.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 #include "tests/support/temp_directory.h"
 
@@ -169,7 +170,7 @@ TEST(PlatformFiles, CopyKeepsContentAndTimeAndNeverDestroysItsSource) {
   EXPECT_EQ(content, readFile(from));
 }
 
-TEST(PlatformFiles, FaultInjectionFailsTheChosenWriteAndOpen) {
+TEST(PlatformFiles, FaultInjectionFailsTheChosenCallOfEachKind) {
   TempDirectory dir;
   std::string path = dir.path("faults.txt");
   platform::File* file = nullptr;
@@ -196,6 +197,39 @@ TEST(PlatformFiles, FaultInjectionFailsTheChosenWriteAndOpen) {
   EXPECT_EQ(platform::kErrOther, platform::fileWrite(file, "x", 1));
   platform::faultReset();
   platform::fileClose(file);
+
+  ASSERT_TRUE(writeFile(path, "abc"));
+  ASSERT_EQ(0, platform::fileOpen(path.c_str(), platform::kOpenRead, platform::kShareNone, &file));
+  char c = 0;
+  size_t got = 0;
+  platform::faultFailReads(1, platform::kErrOther);
+  EXPECT_EQ(0, platform::fileRead(file, &c, 1, &got));
+  EXPECT_EQ(platform::kErrOther, platform::fileRead(file, &c, 1, &got));
+  EXPECT_EQ(0u, got);
+  platform::faultFailSeeks(0, platform::kErrInvalid);
+  EXPECT_EQ(platform::kErrInvalid, platform::fileSeek(file, 0, platform::kSeekSet, nullptr));
+  platform::faultReset();
+  // Neither the failed read nor the failed seek moved the position.
+  ASSERT_EQ(0, platform::fileRead(file, &c, 1, &got));
+  EXPECT_EQ('b', c);
+
+  // A failed close still releases the file: it can be opened alone again.
+  platform::faultFailCloses(0, platform::kErrDiskFull);
+  EXPECT_EQ(platform::kErrDiskFull, platform::fileClose(file));
+  platform::faultReset();
+  ASSERT_EQ(0, platform::fileOpen(path.c_str(), platform::kOpenReadWrite, platform::kShareNone, &file));
+  EXPECT_EQ(0, platform::fileClose(file));
+
+  platform::faultFailAllocations(2);
+  void* blocks[4];
+  for (void*& block : blocks) block = platform::memoryAllocate(64);
+  platform::faultReset();
+  EXPECT_TRUE(blocks[0] && blocks[1]);
+  EXPECT_FALSE(blocks[2] || blocks[3]);
+  void* afterReset = platform::memoryAllocate(0);
+  EXPECT_NE(nullptr, afterReset);
+  for (void* block : blocks) platform::memoryFree(block);
+  platform::memoryFree(afterReset);
 }
 
 #ifdef _WIN32

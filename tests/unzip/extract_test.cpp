@@ -15,31 +15,14 @@
 #endif
 
 using unzip_test::ArchiveFolder;
+using unzip_test::fileMember;
 using unzip_test::installerRecord;
+using unzip_test::largeData;
 using unzip_test::MessageLog;
 using unzip_test::TestMember;
 using veld_test::readFile;
 
 namespace {
-
-TestMember fileMember(const std::string& name, const std::string& data, uint16_t method = 8) {
-  TestMember m;
-  m.name = name;
-  m.data = data;
-  m.method = method;
-  return m;
-}
-
-// Data that crosses the engine's buffers and compresses unevenly.
-std::string largeData(size_t size) {
-  std::string data(size, '\0');
-  uint32_t x = 12345;
-  for (size_t i = 0; i < size; ++i) {
-    x = x * 1103515245u + 12345u;
-    data[i] = static_cast<char>(i % 7 == 0 ? (x >> 16) : 'a' + i % 13);
-  }
-  return data;
-}
 
 struct Extraction {
   UNZIPCMDSTRUCT record;

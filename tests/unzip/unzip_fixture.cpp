@@ -33,6 +33,16 @@ UNZIPCMDSTRUCT installerRecord(int function, const char* archive) {
   return record;
 }
 
+std::string largeData(size_t size) {
+  std::string data(size, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < size; ++i) {
+    x = x * 1103515245u + 12345u;
+    data[i] = static_cast<char>(i % 7 == 0 ? (x >> 16) : 'a' + i % 13);
+  }
+  return data;
+}
+
 void MessageLog::attach(UNZIPCMDSTRUCT* record) {
   record->lpMessageDisplay = recordMessage;
   record->lpMessageDisplayData = this;

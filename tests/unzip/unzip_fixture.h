@@ -20,6 +20,9 @@ inline UNZIPCMDSTRUCT installerRecord(int function, const std::string& archive) 
 }
 UNZIPCMDSTRUCT installerRecord(int function, std::string&& archive) = delete;
 
+// Data that crosses the engine's buffers and compresses unevenly.
+std::string largeData(size_t size);
+
 // One message the engine showed through its callback.
 struct Shown {
   uint32_t type;

@@ -24,6 +24,14 @@ TestMember directoryMember(const std::string& name) {
   return m;
 }
 
+TestMember fileMember(const std::string& name, const std::string& data, uint16_t method) {
+  TestMember m;
+  m.name = name;
+  m.data = data;
+  m.method = method;
+  return m;
+}
+
 std::string deflateRaw(const std::string& data) {
   z_stream z{};
   deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);

@@ -21,6 +21,8 @@ struct TestMember {
 
 // A member for a directory: name ends with "/", attribute 0x10, stored.
 TestMember directoryMember(const std::string& name);
+// A member for a file with the given data, deflated unless another method is given.
+TestMember fileMember(const std::string& name, const std::string& data, uint16_t method = 8);
 
 struct BuiltZip {
   std::string bytes;

@@ -3,6 +3,10 @@
 // file stays behind (except after a failed replacement, which says where it is).
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "archive/zip/temp_file.h"
 #include "platform/faults.h"
 #include "zip_fixture.h"
@@ -92,6 +96,71 @@ TEST_F(ZipFaults, AWriteFailureGives14AndLeavesTheOldArchive) {
   Archive a = ziptest::readArchive(archive);
   ASSERT_EQ(0, a.result);
   EXPECT_EQ(4u, a.directory.entries.size());
+}
+
+namespace {
+
+// One kind of call made to fail from the nth on, and the final messages the sweep
+// must show.
+struct Fault {
+  const char* kind;
+  void (*arm)(int n);
+  std::set<std::string> messages;
+};
+
+}  // namespace
+
+TEST_F(ZipFaults, EveryStepOfAnUpdateFailsCleanly) {
+  // a.txt is copied as it is, b.txt compressed anew, c.txt added.
+  ASSERT_TRUE(ziptest::setFileTime(files[0], 0));
+  ASSERT_TRUE(ziptest::setFileTime(files[1], 0));
+  ZipCall first(archive, {files[0], files[1]});
+  ASSERT_EQ(0, first.run());
+  ASSERT_TRUE(ziptest::setFileTime(files[1], 100));
+  const std::string old = veld_test::readFile(archive);
+  const std::string readFailure = "Input file read failure (";
+  // The old archive that cannot be read counts as damaged: cut short where its end
+  // record is read, invalid where a local header is.
+  const std::string cut = "Unexpected end of Zip file (" + archive + ")\n";
+  const std::string invalid = "Zip file structure invalid (" + archive + ")\n";
+  const std::string copying = readFailure + "was copying ";
+  const std::string copyingFolder = copying + ziptest::internalNameOf(dir.path("src")) + "/)\n";
+  const Fault faults[] = {
+      {"memory", [](int n) { platform::faultFailAllocations(n); }, {"Out of memory (was adding files to zip file)\n"}},
+      {"read",
+       [](int n) { platform::faultFailReads(n, platform::kErrOther); },
+       {cut, invalid, copyingFolder, copying + name("a.txt") + ")\n", readFailure + "was about to zip " + files[1] + ")\n",
+        readFailure + "was about to zip " + files[2] + ")\n"}},
+      {"seek",
+       [](int n) { platform::faultFailSeeks(n, platform::kErrOther); },
+       {cut, invalid, copyingFolder, copying + name("a.txt") + ")\n", readFailure + "can't rewrite method)\n"}},
+      {"close", [](int n) { platform::faultFailCloses(n, platform::kErrOther); }, {"Temporary file failure\n"}},
+  };
+  for (const Fault& fault : faults) {
+    std::set<std::string> seen;
+    int result = -1;
+    for (int n = 0; n < 200 && result != 0; ++n) {
+      zipEngineDetachThread();  // no kept entry list: the archive is read every time
+      ZipCall update(archive, files, ZIP_UPDATE);
+      fault.arm(n);
+      result = update.run();
+      platform::faultReset();
+      if (result == 0) break;
+      const std::vector<std::string> errors = update.messages(11);
+      ASSERT_EQ(1u, errors.size()) << fault.kind << " " << n;
+      seen.insert(errors[0]);
+      ASSERT_EQ(old, veld_test::readFile(archive)) << fault.kind << " " << n;
+      ASSERT_EQ((std::vector<std::string>{"out.zip", "src"}), rootFiles()) << fault.kind << " " << n;
+    }
+    ASSERT_EQ(0, result) << fault.kind;
+    EXPECT_EQ(fault.messages, seen) << fault.kind;
+    Archive a = ziptest::readArchive(archive);
+    ASSERT_EQ(0, a.result);
+    EXPECT_EQ(4u, a.directory.entries.size()) << fault.kind;
+    EXPECT_EQ(ziptest::textBytes(400 * 1024) + "c.txt", ziptest::entryData(a, *a.find(name("c.txt")))) << fault.kind;
+    // Back to the first archive for the next kind.
+    ASSERT_TRUE(veld_test::writeFile(archive, old));
+  }
 }
 
 TEST_F(ZipFaults, AWriteFailureOfANewArchiveLeavesNothing) {
