@@ -126,7 +126,10 @@ TEST_F(ZipFaults, EveryStepOfAnUpdateFailsCleanly) {
   const std::string copying = readFailure + "was copying ";
   const std::string copyingFolder = copying + ziptest::internalNameOf(dir.path("src")) + "/)\n";
   const Fault faults[] = {
-      {"memory", [](int n) { platform::faultFailAllocations(n); }, {"Out of memory (was adding files to zip file)\n"}},
+      // Reading the old archive's directory runs short first, then the compressor.
+      {"memory",
+       [](int n) { platform::faultFailAllocations(n); },
+       {"Out of memory\n", "Out of memory (was adding files to zip file)\n"}},
       {"read",
        [](int n) { platform::faultFailReads(n, platform::kErrOther); },
        {cut, invalid, copyingFolder, copying + name("a.txt") + ")\n", readFailure + "was about to zip " + files[1] + ")\n",
