@@ -26,9 +26,7 @@ mkdir -p "$long"
 echo y >"$long/y.dll"
 ln -s proj "$work/linked"
 
-windows_path() {  # the path as the program takes it
-  if [ "$mode" = wine ]; then echo "Z:$1" | tr / '\\'; else echo "$1"; fi
-}
+windows_path() { echo "Z:$1" | tr / '\\'; }  # drive Z: is the root on both systems
 # write_project NAME FOLDER OUTPUT EXE: one Feature with a recursive *.dll group in FOLDER.
 write_project() {
   cat >"$proj/$1.isf" <<ISF
