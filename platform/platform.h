@@ -109,6 +109,25 @@ int fileCopy(const char* from, const char* to, bool failIfExists);
 int directoryCreate(const char* path);                       // one level
 int directoryRemove(const char* path);                       // must be empty (kErrAccess)
 
+// ---- what a path names on the disk ----------------------------------------
+// The same file or directory has one identity whichever name, symbolic link or
+// junction leads to it: device and inode on Linux, volume serial number and file
+// index on Windows.
+struct FileIdentity {
+  uint64_t volume;
+  uint64_t index;
+};
+inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index == b.index;
+}
+// The identity of an existing file or directory (links followed).
+int fileIdentity(const char* path, FileIdentity* out);
+// The full path with every link and junction on the way followed, so that two paths
+// to one place compare equal as text (without regard to case): the longest part of the
+// path that exists as the system resolves it, the rest as written. Windows without
+// GetFinalPathNameByHandle (before Vista) gives the full path unresolved.
+int finalPath(const char* path, char* out, size_t outSize);
+
 // ---- directory search -----------------------------------------------------
 // pattern: a directory and a wildcard name ("C:\src\*.*", "dir\*.txt") with the
 // system's wildcard rules, case-insensitive: "*" any run, "?" one character, "*.*"

@@ -68,6 +68,13 @@ enum BuilderText {
   kTextNameTooLong = 185,
   kTextSingleExeInOutput = 186,
   kTextSameNameOnWindows = 187,
+  kTextSingleExeIsPackageFile = 188,
+  kTextNoSingleExe = 189,
+  // What the build or the project's load cannot take, and why.
+  kTextCantReadFolder = 190,
+  kTextFeaturesLeftOut = 191,
+  kTextTextEndsInside = 192,
+  kTextNoElement = 193,
 
   // The command line's own texts.
   kTextCliUsage = 900,

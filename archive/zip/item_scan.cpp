@@ -3,16 +3,23 @@
 #include "archive/common/dos_time.h"
 #include "archive/common/path_text.h"
 #include "archive/zip/internal_name.h"
+#include "archive/zip/zip_texts.h"
 #include "platform/platform.h"
 
 namespace zipengine {
 
 namespace {
 
-// Deeper than any real tree; a guard against directory links that loop.
-constexpr int kMaxDepth = 64;
-
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A directory as the walk holds it (with its separator, or empty for the current one)
+// as a path of its own; a root keeps its separator.
+std::string directoryPath(const std::string& directory) {
+  if (directory.empty()) return ".";
+  const bool root = directory.size() == 1 || (directory.size() == 3 && directory[1] == ':');
+  if (root || !isSeparator(directory.back())) return directory;
+  return directory.substr(0, directory.size() - 1);
+}
 
 bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
@@ -104,26 +111,47 @@ void ItemScanner::addMatch(const std::string& directory, const platform::FindDat
   take(path, nameOf(path, false), data.attributes, data.lastWrite, false);
 }
 
-void ItemScanner::searchFiles(const std::string& directory, const std::string& pattern) {
+bool ItemScanner::searchFiles(const std::string& directory, const std::string& pattern) {
   platform::FindData data;
   platform::Find* find = nullptr;
-  if (platform::findFirst((directory + pattern).c_str(), &data, &find) != 0) return;
+  const int found = platform::findFirst((directory + pattern).c_str(), &data, &find);
+  if (found != 0) return found == platform::kErrNotFound;
   do {
     if (data.attributes & platform::kAttrDirectory) continue;
     if (hiddenSkipped(data.attributes)) continue;
     addMatch(directory, data);
   } while (platform::findNext(find, &data) == 0);
   platform::findClose(find);
+  return true;
 }
 
-int ItemScanner::walk(const std::string& directory, const std::string& pattern, int depth) {
+void ItemScanner::leaveOut(const std::string& path) {
+  call_.warn(kTextCouldNotOpen, path);
+  leftOut_ = true;
+}
+
+int ItemScanner::walk(const std::string& directory, const std::string& pattern, bool top) {
+  // A directory reached again through a link below itself would be walked forever.
+  const std::string path = directoryPath(directory);
+  platform::FileIdentity identity = {0, 0};
+  const int known = platform::fileIdentity(path.c_str(), &identity);
+  if (known == platform::kErrNotFound && top) return 0;  // an item that matches nothing
+  if (known != 0) {
+    leaveOut(path);
+    return 0;
+  }
+  for (const platform::FileIdentity& open : openDirectories_)
+    if (open == identity) return 0;
+  if (!top) addDirectory(path);
+
   // One listing gives both the files and the subdirectories when the pattern takes all.
   const bool everything = pattern == "*.*" || pattern == "*";
-  if (!everything) searchFiles(directory, pattern);
+  if (!everything && !searchFiles(directory, pattern)) leaveOut(directory + pattern);
   std::vector<std::string> subdirectories;
   platform::FindData data;
   platform::Find* find = nullptr;
-  if (platform::findFirst((directory + "*.*").c_str(), &data, &find) == 0) {
+  const int listed = platform::findFirst((directory + "*.*").c_str(), &data, &find);
+  if (listed == 0) {
     do {
       if (hiddenSkipped(data.attributes)) continue;
       if (data.attributes & platform::kAttrDirectory)
@@ -132,15 +160,17 @@ int ItemScanner::walk(const std::string& directory, const std::string& pattern, 
         addMatch(directory, data);
     } while (platform::findNext(find, &data) == 0);
     platform::findClose(find);
+  } else if (listed != platform::kErrNotFound) {
+    leaveOut(path);
   }
   call_.pollMajor();
   if (call_.cancelled()) return ZIP_ERR_ABORT;
-  if (depth >= kMaxDepth) return 0;
-  for (const std::string& sub : subdirectories) {
-    addDirectory(sub);
-    if (int result = walk(sub + "\\", pattern, depth + 1)) return result;
-  }
-  return 0;
+  openDirectories_.push_back(identity);
+  int result = 0;
+  for (const std::string& sub : subdirectories)
+    if ((result = walk(sub + "\\", pattern, false)) != 0) break;
+  openDirectories_.pop_back();
+  return result;
 }
 
 int ItemScanner::scan(const std::string& item) {
@@ -163,7 +193,7 @@ int ItemScanner::scan(const std::string& item) {
   // The item's own directory, unless it is a drive root such as C:\.
   if (directory.size() > 3) addDirectory(directory.substr(0, directory.size() - 1));
   if (pattern.empty()) return 0;
-  if (call_.settings.recurse) return walk(directory, pattern, 0);
+  if (call_.settings.recurse) return walk(directory, pattern, true);
   searchFiles(directory, pattern);
   return 0;
 }

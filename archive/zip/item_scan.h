@@ -3,9 +3,11 @@
 // pattern is searched there (and, recursively, in every subdirectory), hidden and
 // system files are passed over unless the call includes them, and every match either
 // selects the existing entry of the same name or becomes a new name. The archive
-// itself is never taken. An item that matches nothing is passed over silently.
+// itself is never taken. An item that matches nothing is passed over silently; a
+// directory that exists but cannot be searched is reported and left out.
 //
-// With recursion, an item that names a directory stands for everything under it.
+// With recursion, an item that names a directory stands for everything under it; a
+// directory link that leads back into the directories being walked is not followed.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -14,9 +16,7 @@
 #include "archive/zip/zip_call.h"
 #include "archive/zip/zip_entry.h"
 
-namespace platform {
-struct FindData;
-}
+#include "platform/platform.h"
 
 namespace zipengine {
 
@@ -30,6 +30,8 @@ class ItemScanner {
   int scan(const std::string& item);
   // Delete: selects the entries the item names; false when it names none.
   bool selectForDelete(const std::string& item);
+  // Whether a directory or search was left out (each one has been warned about).
+  bool leftOut() const { return leftOut_; }
 
  private:
   std::string nameOf(const std::string& path, bool isDirectory) const;
@@ -38,8 +40,10 @@ class ItemScanner {
   void addMatch(const std::string& directory, const platform::FindData& data);
   void take(const std::string& path, const std::string& name, uint32_t attributes, platform::FileTime utc,
             bool isDirectory);
-  void searchFiles(const std::string& directory, const std::string& pattern);
-  int walk(const std::string& directory, const std::string& pattern, int depth);
+  // False when the search failed for another reason than finding nothing.
+  bool searchFiles(const std::string& directory, const std::string& pattern);
+  void leaveOut(const std::string& path);
+  int walk(const std::string& directory, const std::string& pattern, bool top);
   bool hiddenSkipped(uint32_t attributes) const;
 
   Call& call_;
@@ -48,6 +52,8 @@ class ItemScanner {
   std::string archiveFullPath_;
   std::string base_;  // the current item's directory, for relative names
   std::unordered_map<std::string, size_t> existingByName_;  // lower-case name as read back -> index
+  std::vector<platform::FileIdentity> openDirectories_;     // the walk's current descent
+  bool leftOut_ = false;
 };
 
 // Lower-case form of an ANSI name, for comparisons without regard to case.

@@ -177,6 +177,7 @@ class Operation {
       }
       if (call_.cancelled()) return call_.fail(ZIP_ERR_ABORT);
     }
+    if (scanner.leftOut()) unreadable_ = true;
     return 0;
   }
 

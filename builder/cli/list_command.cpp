@@ -87,6 +87,10 @@ int listProject(const std::string& projectPath, std::string& out) {
     appendf(out, "%3u  %s %2d  %s  [%s]\n", static_cast<unsigned>(row), texts::text(kTextCliParent),
             feature.parentRow, feature.text.c_str(), featureFlagsText(feature.feature));
   }
+  if (unsigned leftOut = featuresLeftOut(project.featuresNode())) {
+    appendf(out, texts::text(kTextFeaturesLeftOut), leftOut);
+    appendf(out, "\n");
+  }
 
   const std::vector<FileListEntry>& files = project.fileRows();
   appendf(out, "\n");

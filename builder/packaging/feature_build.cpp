@@ -24,6 +24,9 @@ struct PackageBuild::FolderState {
   std::string mask, destination, condition;
   bool deleteResources = false, recursive = false;
   unsigned osMask = 1;
+  // The folders of the recursive walk's current descent: a link back to one of them
+  // is not followed.
+  std::vector<platform::FileIdentity> openFolders;
 };
 
 namespace {
@@ -62,6 +65,8 @@ bool PackageBuild::addSource(FolderState& state, const std::string& path) {
 }
 
 int PackageBuild::buildFeatures() {
+  if (unsigned leftOut = featuresLeftOut(project_.featuresNode()))
+    messagef(kColourOlive, kTextFeaturesLeftOut, leftOut);
   int result = 0;
   walkFeatures(project_.featuresNode(), [&](XmlNode* feature, int number, int parent) {
     if (result == 0) result = buildFeature(feature, number, parent);
@@ -180,24 +185,24 @@ int PackageBuild::addMember(XmlNode* member, FolderState& state) {
   return 0;
 }
 
+// A folder that exists but cannot be searched would leave its files out of the Package
+// without a word: it ends the build instead. The group's own folder may be missing (a
+// folder without files).
 int PackageBuild::addGroupFiles(const std::string& baseFolder, const std::string& currentFolder,
                                 FolderState& state) {
-  platform::FindData data;
-  platform::Find* find = nullptr;
-  if (state.recursive && platform::findFirst(joinPath(currentFolder, "*.*").c_str(), &data, &find) == 0) {
-    // Sub-folders first, depth first; ".svn" and the like are not walked.
-    std::vector<std::string> subfolders;
-    do {
-      if ((data.attributes & platform::kAttrDirectory) && data.name[0] != '.') subfolders.push_back(data.name);
-    } while (platform::findNext(find, &data) == 0);
-    platform::findClose(find);
-    for (const std::string& subfolder : subfolders)
-      if (int result = addGroupFiles(baseFolder, joinPath(currentFolder, subfolder), state)) return result;
+  if (state.recursive) {
+    const int result = addSubfolderFiles(baseFolder, currentFolder, state);
+    if (result == kFolderAlreadyOpen) return 0;
+    if (result != 0) return result;
   }
 
+  platform::FindData data;
+  platform::Find* find = nullptr;
   const std::string destination = state.destination + currentFolder.substr(baseFolder.size());
   if (!checkValue(destination) || !checkValue(state.condition)) return -1;
-  if (platform::findFirst(joinPath(currentFolder, state.mask).c_str(), &data, &find) != 0) return 0;
+  const int found = platform::findFirst(joinPath(currentFolder, state.mask).c_str(), &data, &find);
+  if (found == platform::kErrNotFound) return 0;
+  if (found != 0) return cantReadFolder(currentFolder);
   int result = 0;
   do {
     if (data.attributes & platform::kAttrDirectory) continue;
@@ -227,6 +232,42 @@ int PackageBuild::addGroupFiles(const std::string& baseFolder, const std::string
     package::writeFileLine(lines_, line);
   } while (platform::findNext(find, &data) == 0);
   platform::findClose(find);
+  return result;
+}
+
+int PackageBuild::cantReadFolder(const std::string& folder) {
+  message(kTextCantReadFolder, folder, kColourRed);
+  return -1;
+}
+
+// Sub-folders first, depth first; ".svn" and the like are not walked. A link back to a
+// folder of the current descent would be walked forever: kFolderAlreadyOpen says that
+// the folder is to be passed over whole.
+int PackageBuild::addSubfolderFiles(const std::string& baseFolder, const std::string& currentFolder,
+                                    FolderState& state) {
+  platform::FileIdentity identity = {0, 0};
+  const int known = platform::fileIdentity(currentFolder.c_str(), &identity);
+  if (known == platform::kErrNotFound && currentFolder == baseFolder) return 0;
+  if (known != 0) return cantReadFolder(currentFolder);
+  for (const platform::FileIdentity& open : state.openFolders)
+    if (open == identity) return kFolderAlreadyOpen;
+
+  std::vector<std::string> subfolders;
+  platform::FindData data;
+  platform::Find* find = nullptr;
+  const int listed = platform::findFirst(joinPath(currentFolder, "*.*").c_str(), &data, &find);
+  if (listed != 0 && listed != platform::kErrNotFound) return cantReadFolder(currentFolder);
+  if (listed == 0) {
+    do {
+      if ((data.attributes & platform::kAttrDirectory) && data.name[0] != '.') subfolders.push_back(data.name);
+    } while (platform::findNext(find, &data) == 0);
+    platform::findClose(find);
+  }
+  state.openFolders.push_back(identity);
+  int result = 0;
+  for (const std::string& subfolder : subfolders)
+    if ((result = addGroupFiles(baseFolder, joinPath(currentFolder, subfolder), state)) != 0) break;
+  state.openFolders.pop_back();
   return result;
 }
 

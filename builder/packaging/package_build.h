@@ -101,6 +101,9 @@ class PackageBuild {
   int addMember(XmlNode* member, FolderState& state);
   bool addSource(FolderState& state, const std::string& path);
   int addGroupFiles(const std::string& baseFolder, const std::string& currentFolder, FolderState& state);
+  static constexpr int kFolderAlreadyOpen = 1;
+  int addSubfolderFiles(const std::string& baseFolder, const std::string& currentFolder, FolderState& state);
+  int cantReadFolder(const std::string& folder);
   int writeFileList();
   int writeHeader(const std::string (&general)[4]);
   std::string installerImagePath() const;

@@ -13,7 +13,35 @@ std::string rowText(const std::string& name, int parentRow) {
   return parentRow == -1 ? name : kSubFeaturePrefix + name;
 }
 
+XmlNode* firstSubFeature(XmlNode* feature) {
+  for (int i = 0; i < feature->childCount(); ++i)
+    if (feature->child(i)->name == "installation-item") return feature->child(i);
+  return nullptr;
+}
+
+// The Features from `first` on at its level, with their sub-features.
+unsigned countFeatures(XmlNode* first) {
+  unsigned count = 0;
+  for (XmlNode* feature = first; feature; feature = feature->nextSibling())
+    if (feature->name == "installation-item") count += 1 + countFeatures(firstSubFeature(feature));
+  return count;
+}
+
+unsigned leftOutFrom(XmlNode* first) {
+  unsigned count = 0;
+  for (XmlNode* feature = first; feature; feature = feature->nextSibling()) {
+    if (feature->name != "installation-item") continue;
+    if (!feature->attributeValue("name")) return count + countFeatures(feature);
+    count += leftOutFrom(firstSubFeature(feature));
+  }
+  return count;
+}
+
 }  // namespace
+
+unsigned featuresLeftOut(XmlNode* container) {
+  return container ? leftOutFrom(findNode(container, "installation-item")) : 0;
+}
 
 void Project::listFeatures() {
   featureRows_.clear();

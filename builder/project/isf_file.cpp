@@ -11,10 +11,10 @@ namespace builder {
 
 namespace {
 
-std::string formatPath(int textId, const std::string& path) {
+std::string formatText(int textId, const std::string& argument) {
   std::string text = texts::text(textId);
   size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, path);
+  if (at != std::string::npos) text.replace(at, 2, argument);
   return text;
 }
 
@@ -29,6 +29,13 @@ void quotePass(std::string& text) {
     else if (quoted && c == '\\')
       c = '/';
   }
+}
+
+// Why the parser refused the text, for the line under the bad-format message.
+std::string parseFailure(const XmlParseOptions& options) {
+  if (options.errorOccurred) return options.errorMessage;
+  if (options.unfinishedElement.empty()) return texts::text(kTextNoElement);
+  return formatText(kTextTextEndsInside, options.unfinishedElement);
 }
 
 XmlNode* setting(XmlNode* section, const char* name) { return section ? findNode(section, name) : nullptr; }
@@ -65,8 +72,11 @@ int writeFileSafely(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-int Project::fail(ProjectView& view, int textId, const std::string& path) {
-  view.showError(formatPath(textId, path));
+int Project::fail(ProjectView& view, int textId, const std::string& path, const std::string& reason) {
+  if (reason.empty())
+    view.showError(formatText(textId, path));
+  else
+    view.showErrorWithReason(formatText(textId, path), reason);
   view.setTitle(title());
   return -1;
 }
@@ -90,10 +100,17 @@ int Project::load(const std::string& path, GeneralSettings& settings, ProjectVie
   XmlNode* general = findNode(root.get(), "cs-general");
   XmlNode* create = findNode(root.get(), "cs-create-setup");
   XmlNode* features = findNode(root.get(), "cs-files");
-  if (!parsed || !general || !create || !features || !setting(general, "application-name") ||
-      !setting(general, "company-name") || !setting(general, "application-version") ||
-      !setting(general, "install-path") || !setting(create, "setup-filename"))
-    return fail(view, kTextBadFormat, path);
+  if (!parsed) return fail(view, kTextBadFormat, path, parseFailure(parseOptions_));
+  const char* missing = !general                                 ? "cs-general"
+                        : !setting(general, "application-name")    ? "application-name"
+                        : !setting(general, "company-name")        ? "company-name"
+                        : !setting(general, "application-version") ? "application-version"
+                        : !setting(general, "install-path")        ? "install-path"
+                        : !create                                  ? "cs-create-setup"
+                        : !setting(create, "setup-filename")       ? "setup-filename"
+                        : !features                                ? "cs-files"
+                                                                   : nullptr;
+  if (missing) return fail(view, kTextBadFormat, path, formatText(kTextSettingMissing, std::string("<") + missing + ">"));
 
   root_ = std::move(root);
   csFiles_ = features;

@@ -58,6 +58,9 @@ struct FileSetFields {
 // A Feature without a `name` ends the walk of its own and all following siblings.
 template <typename Visit>
 void walkFeatures(XmlNode* container, Visit&& visit);
+// How many Features that walk leaves out: every Feature without a `name`, with the
+// Features after it at its level and all their sub-features.
+unsigned featuresLeftOut(XmlNode* container);
 
 class Project {
  public:
@@ -136,7 +139,7 @@ class Project {
 
  private:
   void readSettings(GeneralSettings& settings);
-  int fail(ProjectView& view, int textId, const std::string& path);
+  int fail(ProjectView& view, int textId, const std::string& path, const std::string& reason = std::string());
 
   std::unique_ptr<XmlNode> root_;
   XmlParseOptions parseOptions_;

@@ -11,6 +11,11 @@ class ProjectView {
   virtual void setTitle(const std::string& title) = 0;
   // A modal message with the error icon.
   virtual void showError(const std::string& message) = 0;
+  // The same with its reason under it on a second line (why the parser refused a
+  // project file). A view that shows no reasons shows the message alone.
+  virtual void showErrorWithReason(const std::string& message, const std::string& /*reason*/) {
+    showError(message);
+  }
   // The wait cursor while something long runs.
   virtual void setBusy(bool /*busy*/) {}
 };

@@ -36,6 +36,10 @@ struct XmlParseOptions {
   const char* errorPosition = nullptr;  // into the parsed text
   int errorCode = 0;
   std::string errorMessage;
+  // A parse can also fail without an error: the text ends inside an element. Then this
+  // is the innermost element left open (its name as far as the text holds it); it stays
+  // empty when no element was found at all.
+  std::string unfinishedElement;
 };
 
 struct XmlWriteOptions {

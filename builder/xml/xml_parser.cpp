@@ -21,6 +21,11 @@ void recordError(XmlParseOptions& options, int code, const char* position, std::
   options.errorMessage = std::move(message);
 }
 
+// The first element the text ended inside, unless an error explains the failure.
+void noteUnfinished(XmlParseOptions& options, const std::string& name) {
+  if (!options.errorOccurred && options.unfinishedElement.empty()) options.unfinishedElement = name;
+}
+
 void recordUnclosed(XmlParseOptions& options, const char* position, const std::string& name) {
   recordError(options, 2, position, "it must be closed with </" + name + ">");
 }
@@ -53,12 +58,18 @@ const char* XmlNode::loadAt(const char* p, const char* end, XmlParseOptions& opt
   }
 
   const char* nameEnd = findAny(p + 1, end, " />", 0);
-  if (nameEnd == end) return nullptr;
+  if (nameEnd == end) {
+    noteUnfinished(options, std::string(p + 1, nameEnd));
+    return nullptr;
+  }
   name.assign(p + 1, nameEnd);
   p = nameEnd;
 
   for (;;) {
-    if (p == end) return nullptr;
+    if (p == end) {
+      noteUnfinished(options, name);
+      return nullptr;
+    }
     p = skipBlanks(p, end);
     if (p < end && (*p == '>' || *p == '/')) break;
     const char* attributeEnd = findAny(p, end, " =", 0);
@@ -107,7 +118,10 @@ const char* XmlNode::loadAt(const char* p, const char* end, XmlParseOptions& opt
     node->parent = this;
     const char* next = node->loadAt(p, end, options, depth + 1);
     if (!node->name.empty()) appendChild(std::move(node));
-    if (!next) return nullptr;
+    if (!next) {
+      noteUnfinished(options, name);
+      return nullptr;
+    }
     p = next;
 
     if (end - p >= 2 && p[0] == '<' && p[1] == '/') {

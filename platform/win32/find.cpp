@@ -44,6 +44,8 @@ int findFirst(const char* pattern, FindData* data, Find** out) {
   if (!out) return kErrInvalid;
   *out = nullptr;
   if (!pattern || !*pattern || !data) return kErrInvalid;
+  // The ANSI call cannot take a longer pattern; Windows may answer "not found" for one.
+  if (strlen(pattern) >= MAX_PATH) return kErrInvalid;
   WIN32_FIND_DATAA found;
   HANDLE handle = FindFirstFileA(pattern, &found);
   if (handle == INVALID_HANDLE_VALUE) return win32::fromLastError();

@@ -49,3 +49,15 @@ TEST(ListCommand, AProjectThatDoesNotLoadFails) {
   EXPECT_EQ(1, list("examples/demo/no-such-project.isf").status);
   EXPECT_EQ(1, list("README.md").status);
 }
+
+// A Feature without a name ends the list; the listing says how many it leaves out.
+TEST(ListCommand, SaysWhichFeaturesANamelessOneLeavesOut) {
+  Listing l = list("tests/cli/data/nameless.isf");
+  ASSERT_EQ(0, l.status);
+  EXPECT_NE(std::string::npos,
+            l.text.find("Features (1)\n"
+                        "  0  parent -1  First  [always installed]\n"
+                        "Warning : a Feature without a name ends the list of Features: 2 Feature(s) from it on "
+                        "are left out\n"))
+      << l.text;
+}

@@ -9,6 +9,11 @@
 #include "platform/platform.h"
 #include "tests/packaging/build_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace builder;
 
 using namespace build_test;
@@ -124,6 +129,12 @@ TEST_F(BuildFixture, ValuesWithACommaAreRefusedByName) {
   }
 }
 
+const char* const kRefusedExe =
+    " would erase or take in a file the build reads (the project, the builder's own files, a source folder's "
+    "files, the .zip files of the WEB files installation directory): nothing was erased or built";
+const char* const kExeIsPackageFile =
+    " is a file the build writes in the WEB files installation directory: nothing was erased or built";
+
 class BuildOutputDirectory : public BuildFixture {
  protected:
   void SetUp() override {
@@ -149,9 +160,7 @@ TEST_F(BuildOutputDirectory, UnsafeOutputIsRefusedBeforeAnythingIsErased) {
   const std::string root = " is the root of a drive: nothing was erased or built";
   const std::string holds = ", which the build would erase: nothing was erased or built";
   const std::string inside = ", which a group takes with its sub-folders: nothing was erased or built";
-  const std::string exeRefused =
-      " would erase or take in a file the build reads (the project, the builder's own files, a source folder's "
-      "files, the .zip files of the WEB files installation directory): nothing was erased or built";
+  const std::string exeRefused = kRefusedExe;
   const std::string directory = "The WEB files installation directory ";
   struct Case {
     std::string what, output, exe, message;
@@ -186,6 +195,94 @@ TEST_F(BuildOutputDirectory, UnsafeOutputIsRefusedBeforeAnythingIsErased) {
     EXPECT_EQ(isfText, readFile(isf)) << c.what;
   }
 }
+
+// The single-exe file must not be a file of the Package it is made from, and it must
+// have a name: both are refused before anything is erased, unless no single-exe file
+// is written at all.
+TEST_F(BuildOutputDirectory, SingleExeThatCannotBeWrittenIsRefusedFirst) {
+  struct Case {
+    std::string exe;
+    int buildWhat;
+    std::string message;  // empty: the build succeeds
+  } cases[] = {
+      {outputFile("instinfo.txt"), kBuildSingleExeAndWeb,
+       "The single EXE file " + outputFile("instinfo.txt") + kExeIsPackageFile},
+      {outputFile("SETUP.EXE"), kBuildOnlySingleExe, "The single EXE file " + outputFile("SETUP.EXE") + kExeIsPackageFile},
+      {outputFile("filelist.txt"), kBuildSingleExeAndWeb,
+       "The single EXE file " + outputFile("filelist.txt") + kExeIsPackageFile},
+      {outputFile("0-0.zip"), kBuildSingleExeAndWeb, "The single EXE file " + outputFile("0-0.zip") + kRefusedExe},
+      {"", kBuildSingleExeAndWeb, "No single EXE file name: nothing was erased or built"},
+      {scratch.path("out") + "\\", kBuildOnlySingleExe, "No single EXE file name: nothing was erased or built"},
+      {"", kBuildOnlyWeb, ""},
+      {outputFile("instinfo.txt"), kBuildOnlyWeb, ""},
+  };
+  const std::vector<std::string> tree = veld_test::listTree(scratch.path());
+  for (const Case& c : cases) {
+    settings.setupFileName = c.exe;
+    settings.buildWhat = c.buildWhat;
+    if (c.message.empty()) {
+      EXPECT_EQ(0, build()) << c.exe << ": " << sink.last();
+      EXPECT_TRUE(exists(outputFile("instinfo.txt"))) << c.exe;
+      continue;
+    }
+    EXPECT_GT(0, build()) << c.exe;
+    EXPECT_EQ((std::vector<SinkLine>{{c.message, kColourRed}}), sink.lines) << c.exe;
+    EXPECT_EQ(tree, veld_test::listTree(scratch.path())) << c.exe;
+  }
+}
+
+#ifndef _WIN32
+// An output directory or a single-exe folder that reaches a protected folder through a
+// symbolic link is refused as the folder itself would be.
+TEST_F(BuildOutputDirectory, LinksToProtectedFoldersAreRefusedLikeTheFolders) {
+  ASSERT_EQ(0, platform::directoryCreate(scratch.path("links").c_str()));
+  const struct {
+    const char* name;
+    const char* target;
+  } links[] = {{"proj", "proj"}, {"src", "proj/src"}, {"prog", "prog"}, {"lib-web", "proj/src/lib/web"},
+               {"web", "out/web"}};
+  for (const auto& l : links)
+    ASSERT_EQ(0, symlink(scratch.linuxPath(l.target).c_str(), scratch.linuxPath(std::string("links/") + l.name).c_str()));
+  const auto linked = [&](const std::string& relative) { return scratch.path("links\\" + relative); };
+  const std::string directory = "The WEB files installation directory ";
+  const std::string holds = ", which the build would erase: nothing was erased or built";
+  struct Case {
+    std::string output, exe, message;
+  } cases[] = {
+      {linked("proj"), singleExe, directory + linked("proj") + " holds " + projectPath("project.isf") + holds},
+      {linked("src\\app"), singleExe, directory + linked("src\\app") + " holds " + projectPath("src\\app") + holds},
+      {linked("prog"), singleExe, directory + linked("prog") + " holds " + programDirectory + holds},
+      {linked("lib-web"), singleExe,
+       directory + linked("lib-web") + " lies inside " + projectPath("src\\lib") +
+           ", which a group takes with its sub-folders: nothing was erased or built"},
+      {outputDirectory, linked("proj\\project.isf"), "The single EXE file " + linked("proj\\project.isf") + kRefusedExe},
+      {outputDirectory, linked("src\\app\\app.exe"), "The single EXE file " + linked("src\\app\\app.exe") + kRefusedExe},
+      {outputDirectory, linked("src\\lib\\new.dll"), "The single EXE file " + linked("src\\lib\\new.dll") + kRefusedExe},
+      {outputDirectory, linked("prog\\Other.exe"), "The single EXE file " + linked("prog\\Other.exe") + kRefusedExe},
+      {outputDirectory, linked("web\\instinfo.txt"), "The single EXE file " + linked("web\\instinfo.txt") + kExeIsPackageFile},
+  };
+  const std::vector<std::string> tree = veld_test::listTree(scratch.path());
+  for (const Case& c : cases) {
+    settings.webFilesDirectory = c.output;
+    settings.setupFileName = c.exe;
+    EXPECT_GT(0, build()) << c.message;
+    EXPECT_EQ((std::vector<SinkLine>{{c.message, kColourRed}}), sink.lines);
+    EXPECT_EQ(tree, veld_test::listTree(scratch.path())) << c.message;
+  }
+}
+
+// A sub-folder that a recursive group cannot read (here a name the ANSI code page cannot
+// hold) stops the build with its path instead of leaving its files out.
+TEST_F(BuildFixture, AFolderTheGroupCannotReadStopsTheBuild) {
+  addSource("src\\a.dll", "a", kTime);
+  ASSERT_EQ(0, mkdir(scratch.linuxPath("proj/src/\xe6\x97\xa5").c_str(), 0755));
+  ASSERT_EQ(0, load(mainFeature(R"(<file-set mask="*.dll" destination="d" recursive="1" />)")));
+  EXPECT_GT(0, build());
+  EXPECT_EQ((SinkLine{"Can't read folder " + projectPath("src\\?"), kColourRed}), sink.last());
+  EXPECT_FALSE(hasLine(sink, "Done : success."));
+  expectNoPackage(outputDirectory, singleExe);
+}
+#endif
 
 // A single-exe file beside the sources is refused only when the build would read it.
 TEST_F(BuildOutputDirectory, SingleExeIsRefusedOnlyWhereTheBuildReadsIt) {

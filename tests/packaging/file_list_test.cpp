@@ -2,8 +2,12 @@
 // launches, recursive and flat groups, language conditions and OS masks: the lines of
 // filelist.txt, the header, the messages, and the archives read back.
 #include <stdio.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,3 +347,44 @@ TEST_F(BuildFixture, SubFeaturesFollowTheirParentsArchives) {
                                           "3,0,0,z,a.txt", "$3,0,"};
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(kinds[i], lines[i].substr(0, kinds[i].size())) << lines[i];
 }
+
+// A Feature without a name ends the list of its level, as the feature list shows it;
+// the build says how many Features that leaves out.
+TEST_F(BuildFixture, FeaturesAfterANamelessOneAreLeftOutWithAWarning) {
+  addSource("src\\a.txt", "A", kTimeA);
+  ASSERT_EQ(0, load(R"(
+<installation-item name="A" >
+  <files><folder value="src"><file name="a.txt" destination="x" /></folder></files>
+  <installation-item name="A1" />
+  <installation-item flags="2" ><installation-item name="A2a" /></installation-item>
+  <installation-item name="A3" />
+</installation-item>
+<installation-item name="B" />)"));
+  ASSERT_EQ(0, builder().buildPackage()) << sink.last();
+  EXPECT_EQ(1u, std::count(sink.lines.begin(), sink.lines.end(),
+                           SinkLine{"Warning : a Feature without a name ends the list of Features: 3 Feature(s) "
+                                    "from it on are left out",
+                                    kColourOlive}));
+  const std::vector<std::string> lines = fileListLines();
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("#1,A1,,0,0", lines[3]);
+  EXPECT_EQ("#2,B,,-1,0", lines[4]);
+}
+
+#ifndef _WIN32
+// A folder link that leads back up a recursive group's tree is not followed: each file
+// is packed once.
+TEST_F(BuildFixture, ALinkBackUpTheGroupsTreeIsNotFollowed) {
+  addSource("src\\a.dll", "A", kTimeA);
+  addSource("src\\sub\\x.dll", "X", kTimeX);
+  ASSERT_EQ(0, symlink("..", scratch.linuxPath("proj/src/sub/back").c_str()));
+  ASSERT_EQ(0, load(R"(<installation-item name="Main" ><files><folder value="src" >
+    <file-set mask="*.dll" destination="d" recursive="1" /></folder></files></installation-item>)"));
+  ASSERT_EQ(0, builder().buildPackage()) << sink.last();
+  const std::vector<std::string> lines = fileListLines();
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ("0,0,0,d\\sub,x.dll,", lines[1].substr(0, 18));
+  EXPECT_EQ("0,0,1,d,a.dll,", lines[2].substr(0, 14));
+  EXPECT_EQ(2u, readArchive(outputFile("0-0.zip")).files.size());
+}
+#endif

@@ -67,6 +67,37 @@ TEST(PlatformFullPath, RefusesABufferTooSmall) {
   EXPECT_EQ(platform::kErrInvalid, platform::fullPath("", out, sizeof out));
 }
 
+std::string finalPathOf(const std::string& path) {
+  char out[platform::kMaxPath * 4];
+  int result = platform::finalPath(path.c_str(), out, sizeof out);
+  return result == 0 ? out : "<error " + std::to_string(result) + ">";
+}
+
+// What a path names on the disk: one identity and one final path however a folder is
+// reached (another spelling, or natively a symbolic link); what does not exist yet
+// stays as written after the resolved part.
+TEST(PlatformFinalPath, IdentityAndFinalPathFollowTheDiskNotTheText) {
+  TempDirectory dir;
+  ASSERT_EQ(0, platform::directoryCreate(dir.path("a").c_str()));
+  ASSERT_EQ(0, platform::directoryCreate(dir.path("b").c_str()));
+  const std::string base = finalPathOf(dir.path());
+  platform::FileIdentity a = {0, 0}, again = {0, 0}, b = {0, 0};
+  ASSERT_EQ(0, platform::fileIdentity(dir.path("a").c_str(), &a));
+  ASSERT_EQ(0, platform::fileIdentity(dir.path("b\\..\\A\\").c_str(), &again));
+  ASSERT_EQ(0, platform::fileIdentity(dir.path("b").c_str(), &b));
+  EXPECT_TRUE(a == again);
+  EXPECT_FALSE(a == b);
+  EXPECT_EQ(platform::kErrNotFound, platform::fileIdentity(dir.path("none").c_str(), &b));
+  EXPECT_EQ(base + "\\a\\new\\x.txt", finalPathOf(dir.path("b\\..\\a\\new\\x.txt")));
+#ifndef _WIN32
+  ASSERT_EQ(0, symlink(dir.linuxPath("a").c_str(), dir.linuxPath("link").c_str()));
+  ASSERT_EQ(0, platform::fileIdentity(dir.path("link").c_str(), &again));
+  EXPECT_TRUE(a == again);
+  EXPECT_EQ(base + "\\a\\y.txt", finalPathOf(dir.path("link\\y.txt")));
+  EXPECT_EQ(base + "\\a", finalPathOf(dir.path("LINK")));
+#endif
+}
+
 TEST(PlatformLocations, ModuleAndTemporaryDirectoryAreWindowsPaths) {
   char path[platform::kMaxPath * 4];
   ASSERT_EQ(0, platform::modulePath(path, sizeof path));

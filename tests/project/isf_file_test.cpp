@@ -62,6 +62,39 @@ TEST(IsfLoad, EachFailureGivesItsMessageAndKeepsTheOpenProject) {
   }
 }
 
+// The line under the bad-format message says why: the parser's own error, the element
+// the text ended inside, or the first element the project lacks.
+TEST(IsfLoad, BadFormatSaysWhy) {
+  TempDirectory folder;
+  const std::string general =
+      "<cs-general><application-name value=\"A\"/><application-version value=\"1\"/>"
+      "<company-name value=\"C\"/><install-path value=\"P\"/></cs-general>";
+  const struct {
+    std::string content, reason;
+  } cases[] = {
+      {"<p><cs-general></p>", "'<cs-general> ... </p>' is not wel-formed."},
+      {"<p><cs-general><application-name value=\"A\"/ ></cs-general></p>", "Element must be closed."},
+      {"no element here", "No element found."},
+      {"<p><cs-general><application-name value=\"A", "The text ends inside <application-name>."},
+      {"<p>" + general + "<cs-create-setup>\r\n", "cs-create-setup must be closed with </cs-create-setup>"},
+      {"<p>" + general + "<cs-create-setup><setup-filename value=\"s\"/></cs-create-setup></p>",
+       "Parsing error : <cs-files> missing"},
+      {"<p>" + general + "<cs-create-setup/><cs-files/></p>", "Parsing error : <setup-filename> missing"},
+      {"<p><cs-general/><cs-create-setup/><cs-files/></p>", "Parsing error : <application-name> missing"},
+  };
+  Project project;
+  GeneralSettings settings;
+  for (const auto& c : cases) {
+    RecordingView view;
+    const std::string path = folder.path("bad.isf");
+    ASSERT_TRUE(writeFile(path, c.content));
+    EXPECT_EQ(-1, project.load(path, settings, view)) << c.content;
+    ASSERT_EQ(1u, view.reasons.size()) << c.content;
+    EXPECT_EQ(format("Can't read file %s, bad format", path), view.errors[0]);
+    EXPECT_EQ(c.reason, view.reasons[0]) << c.content;
+  }
+}
+
 TEST(IsfLoad, ReadsTheGeneralSettings) {
   TempDirectory folder;
   Project project;

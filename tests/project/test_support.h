@@ -18,6 +18,12 @@ struct RecordingView : ProjectView {
   std::vector<std::string> errors;
   void setTitle(const std::string& title) override { titles.push_back(title); }
   void showError(const std::string& message) override { errors.push_back(message); }
+  // The reason under an error, when it has one; its message goes to `errors` as well.
+  std::vector<std::string> reasons;
+  void showErrorWithReason(const std::string& message, const std::string& reason) override {
+    showError(message);
+    reasons.push_back(reason);
+  }
 };
 
 // The path of a file of the source tree as the platform sees it.

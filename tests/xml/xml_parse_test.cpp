@@ -110,6 +110,26 @@ TEST(XmlParse, MissingEndTagsAndErrors) {
   for (const ParseCase& c : cases) check(c);
 }
 
+// A parse that fails without an error names the innermost element the text ended in.
+TEST(XmlParse, TextEndingInsideAnElementNamesIt) {
+  const struct {
+    const char* input;
+    const char* unfinished;
+  } cases[] = {
+      {"text only", ""},
+      {"<abc", "abc"},
+      {"<a b=\"1", "a"},
+      {"<r><a b ", "a"},
+      {"<r><a>x<b/> ", "a"},
+      {"<r><a/> \r\n", ""},  // an error says why instead
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.input);
+    EXPECT_EQ(Parsed::kFailed, p.offset) << c.input;
+    EXPECT_EQ(c.unfinished, p.options.unfinishedElement) << c.input;
+  }
+}
+
 TEST(XmlParse, ErrorPositionPointsIntoTheText) {
   const struct {
     const char* input;

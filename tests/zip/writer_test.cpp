@@ -2,6 +2,11 @@
 // the field values, and the data itself.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "archive/zip/internal_name.h"
 #include "zip_fixture.h"
 
@@ -277,6 +282,46 @@ TEST_F(ZipWriter, RecursionTakesSubdirectoriesWithTheirEntries) {
   ASSERT_EQ(0, again.run());
   EXPECT_EQ(5u, ziptest::readArchive(inside).names().size());
 }
+
+#ifndef _WIN32
+// A directory link back up the tree is not followed, a tree deeper than any fixed limit
+// is taken whole, and a directory the walk cannot take (a name the ANSI code page cannot
+// hold) is named in a warning and makes the call fail with 18.
+TEST_F(ZipWriter, RecursionNeitherLoopsNorLeavesOutSilently) {
+  ASSERT_EQ(0, platform::directoryCreate(dir.path("tree").c_str()));
+  ASSERT_EQ(0, platform::directoryCreate(dir.path("tree\\sub").c_str()));
+  make("tree\\sub\\x.txt", "x");
+  ASSERT_EQ(0, symlink("..", dir.linuxPath("tree/sub/up").c_str()));
+  ZipCall loop(archive, {dir.path("tree")});
+  loop.record.recurseFlag = 1;
+  ASSERT_EQ(0, loop.run());
+  EXPECT_EQ((std::vector<std::string>{name("tree") + "/", name("tree\\sub") + "/", name("tree\\sub\\x.txt")}),
+            ziptest::readArchive(archive).names());
+  ASSERT_EQ(0, platform::fileDelete(archive.c_str()));
+
+  std::string deep = "deep";
+  ASSERT_EQ(0, platform::directoryCreate(dir.path(deep).c_str()));
+  for (int level = 0; level < 70; ++level) {
+    deep += "\\d";
+    ASSERT_EQ(0, platform::directoryCreate(dir.path(deep).c_str()));
+  }
+  make(deep + "\\bottom.txt", "b");
+  ZipCall deepCall(archive, {dir.path("deep\\*.txt")});
+  deepCall.record.recurseFlag = 1;
+  ASSERT_EQ(0, deepCall.run());
+  const std::vector<std::string> names = ziptest::readArchive(archive).names();
+  EXPECT_EQ(72u, names.size());
+  EXPECT_EQ(name(deep + "\\bottom.txt"), names.back());
+  ASSERT_EQ(0, platform::fileDelete(archive.c_str()));
+
+  ASSERT_EQ(0, mkdir(dir.linuxPath("tree/\xe6\x97\xa5").c_str(), 0755));
+  ZipCall unreadable(archive, {dir.path("tree")});
+  unreadable.record.recurseFlag = 1;
+  EXPECT_EQ(ZIP_ERR_OPEN, unreadable.run());
+  EXPECT_EQ((std::vector<std::string>{"could not open for reading: " + dir.path("tree\\?")}), unreadable.messages(12));
+  EXPECT_EQ(3u, ziptest::readArchive(archive).names().size());
+}
+#endif
 
 TEST_F(ZipWriter, DosTimeIsTheLocalLastWriteTime) {
   std::string file = make("dated.txt", "dated");
