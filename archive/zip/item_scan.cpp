@@ -18,7 +18,7 @@ bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::st
 
 archive::DosDateTime dosTimeOf(platform::FileTime utc) {
   archive::DosDateTime dos{};
-  archive::dosFromFileTime(platform::toLocalFileTime(utc), &dos);
+  archive::dosFromFileTimeRoundedUp(platform::toLocalFileTime(utc), &dos);
   return dos;
 }
 

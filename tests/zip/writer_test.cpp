@@ -280,7 +280,7 @@ TEST_F(ZipWriter, RecursionTakesSubdirectoriesWithTheirEntries) {
 
 TEST_F(ZipWriter, DosTimeIsTheLocalLastWriteTime) {
   std::string file = make("dated.txt", "dated");
-  ASSERT_TRUE(ziptest::setFileTime(file, 3));  // odd second: truncated to even
+  ASSERT_TRUE(ziptest::setFileTime(file, 3));  // odd second: rounded up to even
   ZipCall call(archive, {file});
   ASSERT_EQ(0, call.run());
   Archive a = ziptest::readArchive(archive);
@@ -290,8 +290,8 @@ TEST_F(ZipWriter, DosTimeIsTheLocalLastWriteTime) {
   platform::FileTime utc{};
   ASSERT_EQ(0, platform::fileInfo(file.c_str(), nullptr, &utc, &attributes));
   archive::DosDateTime expected{};
-  archive::dosFromFileTime(platform::toLocalFileTime(utc), &expected);
+  archive::dosFromFileTimeRoundedUp(platform::toLocalFileTime(utc), &expected);
   EXPECT_EQ(expected.date, e->time.date);
   EXPECT_EQ(expected.time, e->time.time);
-  EXPECT_EQ(1, e->time.time & 31);  // 12:00:02 in the local zone's minute
+  EXPECT_EQ(2, e->time.time & 31);  // 12:00:04 in the local zone's minute: never older than the file
 }
