@@ -4,6 +4,7 @@
 
 #include "archive/common/byte_reader.h"
 #include "archive/common/zip_format.h"
+#include "archive/zip/stored_name.h"
 #include "archive/zip/zip_command.h"
 #include "platform/platform.h"
 
@@ -99,8 +100,7 @@ int parseCentralHeaders(const std::vector<uint8_t>& bytes, bool ansiNames, Centr
     e.storedName.assign(reinterpret_cast<const char*>(name), nameLength);
     e.centralExtra.assign(reinterpret_cast<const char*>(extra), extraLength);
     e.comment.assign(reinterpret_cast<const char*>(comment), commentLength);
-    e.name = e.storedName;
-    if (!ansiNames) platform::oemToAnsi(&e.name[0]);
+    e.name = ansiNameOf(e.storedName, e.flags, ansiNames);
     out->entries.push_back(std::move(e));
   }
   return 0;

@@ -219,6 +219,40 @@ TEST_F(ZipWriter, NamesOutsideAsciiAreWrittenInTheOemCodePage) {
   EXPECT_EQ(0x0B14, f.versionMadeBy);
 }
 
+// A name the OEM page cannot give back (no character there, or only a best fit) is
+// written in UTF-8 with flag bit 11 in both headers; other names stay OEM, unflagged.
+TEST_F(ZipWriter, NamesTheOemPageCannotGiveBackAreWrittenInUtf8) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* stored;  // the end of the stored name
+    bool utf8;
+  } cases[] = {
+      {"caf\xe9.txt", "coffee", "caf\x82.txt", false},
+      {"\x80uro.txt", "money", "\xe2\x82\xacuro.txt", true},
+      {"\x91quoted\x92 \xe9.txt", "best fits only", "\xe2\x80\x98quoted\xe2\x80\x99 \xc3\xa9.txt", true},
+      {"\x81\x8d.txt", "bytes 1252 leaves undefined", "\xc2\x81\xc2\x8d.txt", true},
+      {"big \x99.bin", ziptest::randomBytes(300000, 7), "big \xe2\x84\xa2.bin", true},  // header rewritten
+  };
+  std::vector<std::string> items;
+  for (const Case& c : cases) items.push_back(make(c.file, c.bytes));
+  ZipCall call(archive, items);
+  ASSERT_EQ(0, call.run());
+  Archive a = ziptest::readArchive(archive);
+  ASSERT_EQ(0, a.result);
+  for (const Case& c : cases) {
+    const ZipEntry* e = a.find(name(c.file));
+    ASSERT_TRUE(e) << c.file;
+    const std::string stored(c.stored);
+    ASSERT_GE(e->storedName.size(), stored.size()) << c.file;
+    EXPECT_EQ(stored, e->storedName.substr(e->storedName.size() - stored.size())) << c.file;
+    EXPECT_EQ(c.utf8 ? 0x0800 : 0, e->flags) << c.file;
+    const uint8_t* local = reinterpret_cast<const uint8_t*>(a.bytes.data()) + e->localOffset;
+    EXPECT_EQ(e->flags, local[6] | local[7] << 8) << c.file;
+    EXPECT_EQ(c.bytes, ziptest::entryData(a, *e)) << c.file;
+  }
+}
+
 TEST_F(ZipWriter, DriveRootItemsHaveNoDirectoryEntry) {
   // On Linux the root of drive Z: is "/", which a test cannot write to; the rule is
   // the length of the item's directory part: "X:\" is a root, anything longer is not.
