@@ -20,6 +20,17 @@ class ZipWriter : public ::testing::Test {
   }
   std::string name(const std::string& relative) { return ziptest::internalNameOf(dir.path(relative)); }
   std::string folder() { return ziptest::internalNameOf(dir.path()) + "/"; }
+  // Makes the file of each case (its file and bytes), adds them all in one call and
+  // reads the archive back; the call's result.
+  template <typename Case, size_t N>
+  int zipAll(const Case (&cases)[N], Archive* out) {
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(make(c.file, c.bytes));
+    ZipCall call(archive, paths);
+    const int result = call.run();
+    *out = ziptest::readArchive(archive);
+    return result;
+  }
 
   veld_test::TempDirectory dir;
   std::string archive = dir.path("out.zip");
@@ -99,11 +110,8 @@ TEST_F(ZipWriter, FieldValuesByKindOfFile) {
       {"random_300k.bin", ziptest::randomBytes(300 * 1024, 2), 8, 20, 0},  // large: stays deflated
       {"exact_piece.bin", ziptest::randomBytes(256 * 1024, 3), 8, 20, 0},
   };
-  std::vector<std::string> paths;
-  for (const Case& c : cases) paths.push_back(make(c.file, c.bytes));
-  ZipCall call(archive, paths);
-  ASSERT_EQ(0, call.run());
-  Archive a = ziptest::readArchive(archive);
+  Archive a;
+  ASSERT_EQ(0, zipAll(cases, &a));
   ASSERT_EQ(0, a.result);
   for (const Case& c : cases) {
     const ZipEntry* e = a.find(name(c.file));
@@ -234,11 +242,8 @@ TEST_F(ZipWriter, NamesTheOemPageCannotGiveBackAreWrittenInUtf8) {
       {"\x81\x8d.txt", "bytes 1252 leaves undefined", "\xc2\x81\xc2\x8d.txt", true},
       {"big \x99.bin", ziptest::randomBytes(300000, 7), "big \xe2\x84\xa2.bin", true},  // header rewritten
   };
-  std::vector<std::string> items;
-  for (const Case& c : cases) items.push_back(make(c.file, c.bytes));
-  ZipCall call(archive, items);
-  ASSERT_EQ(0, call.run());
-  Archive a = ziptest::readArchive(archive);
+  Archive a;
+  ASSERT_EQ(0, zipAll(cases, &a));
   ASSERT_EQ(0, a.result);
   for (const Case& c : cases) {
     const ZipEntry* e = a.find(name(c.file));
