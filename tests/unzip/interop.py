@@ -146,18 +146,18 @@ def check_every_name(veldzip, veldunzip, work):
 
     with zipfile.ZipFile(archive) as z:
         infos = [i for i in z.infolist() if not i.is_dir()]
+        contents = [z.read(i).decode() for i in infos]  # each file holds its own name
     check("every name: entries", len(expected), len(infos))
-    for info in infos:
+    for info, name in zip(infos, contents):
+        byte = expected[name]
         flagged = bool(info.flag_bits & 0x800)
-        name = info.orig_filename.rsplit("/", 1)[-1]
-        if not flagged:
-            raw = info.orig_filename.encode("cp437")
-            # The Linux build's OEM page is 850; Wine's, like a US Windows, is 437.
-            name = raw.decode("cp437" if veldzip.wine else "cp850").rsplit("/", 1)[-1]
-        byte = expected.get(name)
-        check(f"every name: {info.orig_filename!r} read back", True, byte is not None)
-        if byte is None:
-            continue
+        stored = info.orig_filename.rsplit("/", 1)[-1]
+        if flagged:
+            check(f"every name: {name!r} read back", name, stored)
+        elif not veldzip.wine:
+            # The Linux build's OEM page is 850. Wine's is 437, whose best fits (some of
+            # which Windows gives back whole) Python's codec does not share.
+            check(f"every name: {name!r} read back", name, stored.encode("cp437").decode("cp850"))
         # No OEM page holds the typographic characters of 0x80..0x9F (but the florin):
         # those names are flagged; ASCII names never are.
         if byte < 0x80:
