@@ -54,6 +54,16 @@ bool dosFromFileTime(platform::FileTime local, DosDateTime* out) {
   return true;
 }
 
+bool dosFromFileTimeRoundedUp(platform::FileTime local, DosDateTime* out) {
+  constexpr uint64_t kStep = 2 * kTicksPerSecond;
+  const uint64_t ticks = (static_cast<uint64_t>(local.high) << 32) | local.low;
+  if (!dosFromFileTime(local, out)) return false;
+  const uint64_t rounded = ticks + (kStep - ticks % kStep) % kStep;
+  const platform::FileTime up{static_cast<uint32_t>(rounded), static_cast<uint32_t>(rounded >> 32)};
+  if (!dosFromFileTime(up, out)) *out = DosDateTime{(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+  return true;
+}
+
 bool fileTimeFromDos(DosDateTime dos, platform::FileTime* local) {
   const int64_t year = 1980 + (dos.date >> 9);
   unsigned month = (dos.date >> 5) & 15;

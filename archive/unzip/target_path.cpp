@@ -77,7 +77,11 @@ TargetResult buildTargetPath(const char* destination, const char* memberName, bo
     const char* q = p;
     while (q < end && !isSeparator(*q)) ++q;
     const size_t componentLength = static_cast<size_t>(q - p);
-    if (componentLength) {
+    // "." names the folder it is in: dropped, as the zip engine drops it when it
+    // writes names. A file still needs a name of its own.
+    const bool dot = componentLength == 1 && *p == '.';
+    if (dot && q == end && !*isDirectory) return kTargetUnsafe;
+    if (componentLength && !dot) {
       if (isUnsafeComponent(p, componentLength)) return kTargetUnsafe;
       if (length + componentLength + 1 >= size || length + componentLength + 1 >= platform::kMaxPath)
         return kTargetTooLong;

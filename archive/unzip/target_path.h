@@ -7,7 +7,8 @@
 // absolute ("/x", "\x", "\\server\share\x"), holds a drive or stream colon ("C:x",
 // "a:b"), or has a component made only of dots and blanks ("..", ". ", "...") or
 // naming a device (CON, NUL, COM1, LPT1...). Windows separators ("\") inside a
-// stored name count as separators too. Empty components ("a//b") are dropped.
+// stored name count as separators too. Empty components ("a//b") and "." components
+// ("./a", "a/./b") are dropped; a file whose last component is "." is refused.
 #pragma once
 #include <stddef.h>
 

@@ -5,6 +5,7 @@
 #include "archive/common/byte_reader.h"
 #include "archive/common/raw_directory.h"
 #include "archive/common/zip_format.h"
+#include "archive/zip/stored_name.h"
 #include "archive/zip/zip_command.h"
 #include "platform/platform.h"
 
@@ -61,8 +62,7 @@ int takeEntries(const archive::RawDirectory& raw, bool ansiNames, CentralDirecto
     e.storedName = text(raw.name(i), h.nameLength);
     e.centralExtra = text(raw.extra(i), h.extraLength);
     e.comment = text(raw.entryComment(i), h.commentLength);
-    e.name = e.storedName;
-    if (!ansiNames) platform::oemToAnsi(&e.name[0]);
+    e.name = ansiNameOf(e.storedName, e.flags, ansiNames);
     out->entries.push_back(std::move(e));
   }
   return 0;

@@ -53,7 +53,8 @@ struct CentralDirectory {
   ReaderNote error{};             // what made the result non-zero
 };
 
-// ansiNames: names are ANSI (wZipSubOptions bit 11); otherwise converted from OEM.
+// Names flagged UTF-8 (flag bit 11) are decoded; others are ANSI with ansiNames
+// (wZipSubOptions bit 11) and OEM otherwise.
 int readCentralDirectory(ArchiveSource& source, bool ansiNames, CentralDirectory* out);
 
 }  // namespace zipengine

@@ -84,12 +84,12 @@ int EntryWriter::writeHeader(const ZipEntry& e) {
   return out_.write(e.storedName.data(), e.storedName.size());
 }
 
-int EntryWriter::compress(const NewName& source, const std::string& storedName, ZipEntry* e) {
-  if (storedName.size() > 0xFFFF || out_.position() > kMax32) return ZIP_ERR_BIG;
+int EntryWriter::compress(const NewName& source, const StoredName& storedName, ZipEntry* e) {
+  if (storedName.bytes.size() > 0xFFFF || out_.position() > kMax32) return ZIP_ERR_BIG;
   e->name = source.name;
-  e->storedName = storedName;
+  e->storedName = storedName.bytes;
   e->versionMadeBy = call_.settings.ansiNames ? 0x0B14 : 20;
-  e->flags = 0;
+  e->flags = storedName.flags;
   e->time = source.time;
   e->crc = e->compressedSize = e->uncompressedSize = 0;
   e->internalAttributes = 0;
@@ -97,7 +97,7 @@ int EntryWriter::compress(const NewName& source, const std::string& storedName, 
   e->centralExtra.clear();
   e->comment.clear();
   e->localOffset = out_.position();
-  e->localHeaderSize = static_cast<uint32_t>(zf::kLocalSize + storedName.size());
+  e->localHeaderSize = static_cast<uint32_t>(zf::kLocalSize + storedName.bytes.size());
   e->descriptorSize = 0;
   e->selected = false;
   call_.minorStatus(source.path, 0);
@@ -179,7 +179,7 @@ int EntryWriter::compressLarge(const NewName& source, platform::File* file, size
   // Provisional header: the sizes and CRC are not known yet.
   e->method = store ? zf::kMethodStored : zf::kMethodDeflated;
   e->versionNeeded = versionFor(e->method);
-  e->flags = zf::kFlagDataDescriptor;
+  e->flags |= zf::kFlagDataDescriptor;
   if (int result = writeHeader(*e)) return result;
   if (!store) deflateReset(stream_);
 
@@ -203,7 +203,7 @@ int EntryWriter::compressLarge(const NewName& source, platform::File* file, size
   }
   if (written > kMax32) return ZIP_ERR_BIG;
 
-  e->flags = 0;
+  e->flags = static_cast<uint16_t>(e->flags & ~zf::kFlagDataDescriptor);
   e->crc = crc;
   e->compressedSize = static_cast<uint32_t>(written);
   e->uncompressedSize = static_cast<uint32_t>(read);

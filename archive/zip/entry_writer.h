@@ -15,6 +15,7 @@
 #include <string>
 
 #include "archive/zip/output_file.h"
+#include "archive/zip/stored_name.h"
 #include "archive/zip/zip_call.h"
 #include "archive/zip/zip_entry.h"
 #include "platform/memory.h"
@@ -44,10 +45,10 @@ class EntryWriter {
   // Buffers and the deflate stream: 0, or 4 when memory is short.
   int init();
 
-  // Writes source as a new entry with the given stored name and fills entry (method,
+  // Writes source as a new entry under the stored name and fills entry (method,
   // sizes, CRC, offset...). 0, kCannotOpen, or an engine code (11 read, 14 write,
   // 9 cancelled, 6 too large).
-  int compress(const NewName& source, const std::string& storedName, ZipEntry* entry);
+  int compress(const NewName& source, const StoredName& storedName, ZipEntry* entry);
   // Copies an entry of the old archive unchanged and records its new offset.
   // 0 or an engine code (11 read, 14 write, 9 cancelled).
   int copy(platform::File* archive, ZipEntry* entry);

@@ -25,7 +25,7 @@ bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::st
 
 archive::DosDateTime dosTimeOf(platform::FileTime utc) {
   archive::DosDateTime dos{};
-  archive::dosFromFileTime(platform::toLocalFileTime(utc), &dos);
+  archive::dosFromFileTimeRoundedUp(platform::toLocalFileTime(utc), &dos);
   return dos;
 }
 
@@ -57,14 +57,9 @@ bool ItemScanner::hiddenSkipped(uint32_t attributes) const {
 }
 
 std::string ItemScanner::keyOf(const std::string& name) const {
-  // Names are compared as they will read back: the trip through the OEM code page
-  // may merge two ANSI names (a character the OEM page lacks becomes its best fit).
-  std::string stored(name);
-  if (!call_.settings.ansiNames && !stored.empty()) {
-    platform::ansiToOem(&stored[0]);
-    platform::oemToAnsi(&stored[0]);
-  }
-  return foldedName(stored);
+  // Every name reads back whole (a name the OEM page cannot give back is stored in
+  // UTF-8), so names are compared as they are, without regard to case.
+  return foldedName(name);
 }
 
 void ItemScanner::take(const std::string& path, const std::string& name, uint32_t attributes, platform::FileTime utc,

@@ -231,7 +231,8 @@ class Operation {
         source.attributes = e.fileAttributes;
         source.isDirectory = e.isDirectory();
         ZipEntry fresh;
-        int result = writer.compress(source, e.storedName, &fresh);
+        StoredName stored{e.storedName, static_cast<uint16_t>(e.flags & zf::kFlagUtf8)};
+        int result = writer.compress(source, stored, &fresh);
         if (result == 0) {
           written->push_back(std::move(fresh));
           continue;
@@ -245,10 +246,8 @@ class Operation {
     }
     for (const NewName& n : newNames_) {
       if (itemStatus()) return call_.fail(ZIP_ERR_ABORT);
-      std::string stored = n.name;
-      if (!s_.ansiNames) platform::ansiToOem(&stored[0]);
       ZipEntry fresh;
-      int result = writer.compress(n, stored, &fresh);
+      int result = writer.compress(n, storedNameOf(n.name, s_.ansiNames), &fresh);
       if (result == kCannotOpen) {
         // This file and the later new ones are left out; the archive is completed.
         call_.warn(kTextCouldNotOpen, n.path);

@@ -3,35 +3,16 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "platform/code_page_1252.h"
+
 namespace platform {
 namespace posix {
 
 namespace {
 
-// 1252 bytes 0x80..0x9F; the rest of the page is ISO 8859-1.
-const uint16_t kAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 void appendUtf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  char bytes[kUtf8MaxBytes];
+  out->append(bytes, static_cast<size_t>(encodeUtf8(c, bytes)));
 }
 
 // The C.UTF-8 locale knows the upper case of every character; made once.
@@ -42,16 +23,11 @@ locale_t unicodeLocale() {
 
 }  // namespace
 
-uint32_t ansiToUnicode(unsigned char c) {
-  return c >= 0x80 && c < 0xA0 ? kAnsiHigh[c - 0x80] : c;
-}
+uint32_t ansiToUnicode(unsigned char c) { return unicodeOf1252(c); }
 
 unsigned char unicodeToAnsi(uint32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-  for (int i = 0; i < 32; ++i) {
-    if (kAnsiHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
-  }
-  return '?';
+  unsigned char byte = '?';
+  return byteOf1252(c, &byte) ? byte : '?';
 }
 
 std::string ansiToUtf8(const std::string& ansi) {

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(directory.preambleSize <= size);
   for (const zipengine::ZipEntry& e : directory.entries) {
-    require(!e.storedName.empty() && e.name.size() == e.storedName.size());
+    // A UTF-8 name may read back shorter (several bytes give one ANSI character).
+    require(!e.storedName.empty() && e.name.size() <= e.storedName.size());
     require(e.localOffset >= directory.preambleSize);
     require(e.localOffset <= size && e.span() <= size - e.localOffset);
     require(e.localHeaderSize >= 30 + e.storedName.size());

@@ -157,6 +157,7 @@ ArchiveContent readArchive(const std::string& archivePath) {
     std::string local = name;
     std::replace(local.begin(), local.end(), '/', '\\');
     content.files[name] = readFile(target.path(local));
+    platform::fileInfo(target.path(local).c_str(), nullptr, &content.times[name], nullptr);
   }
   return content;
 }

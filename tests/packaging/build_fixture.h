@@ -46,12 +46,14 @@ struct RecordingView : ProjectView {
   void showError(const std::string& message) override { errors.push_back(message); }
 };
 
-// An archive's file entries (names as stored) with their bytes, extracted by the unzip
-// engine; `code` is the engine's result of the extraction, `tested` that of its test.
+// An archive's file entries (names as stored) with their bytes and the last-write
+// times (UTC) the extracted files got, extracted by the unzip engine; `code` is the
+// engine's result of the extraction, `tested` that of its test.
 struct ArchiveContent {
   int32_t code = -1;
   int32_t tested = -1;
   std::map<std::string, std::string> files;
+  std::map<std::string, platform::FileTime> times;
 };
 ArchiveContent readArchive(const std::string& archivePath);
 

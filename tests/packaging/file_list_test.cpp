@@ -388,3 +388,46 @@ TEST_F(BuildFixture, ALinkBackUpTheGroupsTreeIsNotFollowed) {
   EXPECT_EQ(2u, readArchive(outputFile("0-0.zip")).files.size());
 }
 #endif
+
+// The file list records each file's exact time, and the installer counts an installed
+// file older than that by a millisecond as one to update. Archives keep times to two
+// seconds: rounded up, so that no extracted file is older than its source.
+TEST_F(BuildFixture, ExtractedFilesAreNeverOlderThanTheFileList) {
+  const uint64_t kNoon = 132355728000000000ULL;  // 2020-06-01 12:00:00 UTC
+  const uint64_t kSecond = 10000000, kMillisecond = 10000;
+  const struct {
+    const char* name;
+    uint64_t utc;
+  } sources[] = {
+      {"odd-half.txt", kNoon + kSecond + kSecond / 2},  // 12:00:01.5
+      {"odd.txt", kNoon + 3 * kSecond},
+      {"tick.txt", kNoon + 4 * kSecond + 1},           // a tick past an even second
+      {"minute.txt", kNoon + 60 * kSecond - 1},        // into the next minute
+      {"even.txt", kNoon + 6 * kSecond},
+  };
+  for (const auto& s : sources) addSource(std::string("src\\") + s.name, s.name, s.utc);
+  ASSERT_EQ(0, load(R"(
+<installation-item name="A" flags="1" >
+  <files><folder value="src"><file-set mask="*.txt" destination="d" recursive="0" /></folder></files>
+</installation-item>)"));
+  ASSERT_EQ(0, builder().buildPackage()) << sink.last();
+  std::map<std::string, ArchiveContent> archives;
+  size_t checked = 0;
+  for (const std::string& text : fileListLines()) {
+    package::FileLine file;
+    if (!package::readFileLine(package::Slice{text.data(), text.size()}, &file)) continue;
+    const std::string archive = std::to_string(file.feature) + "-" + std::to_string(file.archive) + ".zip";
+    if (!archives.count(archive)) archives[archive] = readArchive(outputFile(archive));
+    ASSERT_EQ(0, archives[archive].code) << archive;
+    const std::string name(file.name.data, file.name.size);
+    const std::string entry = entryNameOf(projectPath("src\\" + name));
+    ASSERT_EQ(1u, archives[archive].times.count(entry)) << entry;
+    const platform::FileTime installed = platform::toLocalFileTime(archives[archive].times[entry]);
+    const int64_t newer = static_cast<int64_t>((uint64_t{installed.high} << 32 | installed.low) -
+                                               (uint64_t{file.time.high} << 32 | file.time.low));
+    EXPECT_GE(newer / static_cast<int64_t>(kMillisecond), 0) << name << " is older than its source";
+    EXPECT_LT(newer, static_cast<int64_t>(2 * kSecond)) << name;
+    ++checked;
+  }
+  EXPECT_EQ(5u, checked);
+}

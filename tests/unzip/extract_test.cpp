@@ -95,6 +95,19 @@ TEST(UnzipExtract, WithoutFolderNamesEveryMemberLandsInTheDestination) {
   }
 }
 
+// An archive of a whole folder made by tar-like tools names every member "./...".
+TEST(UnzipExtract, DotPartsOfNamesAreDropped) {
+  std::vector<TestMember> members = {unzip_test::directoryMember("./"), unzip_test::directoryMember("./sub/"),
+                                     fileMember("./sub/a.txt", "a"), fileMember("./b.txt", "b")};
+  ArchiveFolder folder(members);
+  Extraction x(folder, "*.*");
+  x.record.noDirectoryNamesFlag = 0;
+  ASSERT_EQ(0, x.run());
+  EXPECT_EQ(4, x.record.returnCount);
+  EXPECT_EQ((std::vector<std::string>{"out\\b.txt", "out\\sub\\", "out\\sub\\a.txt"}), folder.tree("out"));
+  EXPECT_EQ("a", readFile(folder.path("out\\sub\\a.txt")));
+}
+
 TEST(UnzipExtract, NamesComeOutInAnsi) {
   ArchiveFolder folder({fileMember("caf\x82.txt", "coffee")});
   Extraction x(folder, "*.*");

@@ -111,6 +111,63 @@ def check_listing(label, veldunzip, archive):
     check(f"{label}: -l", (0, expected), (code, out.splitlines()))
 
 
+def ansi_character(byte):
+    """The character of an ANSI (1252) byte; the five bytes the page leaves undefined
+    stand for the C1 controls of the same value, as Windows reads them."""
+    try:
+        return bytes([byte]).decode("cp1252")
+    except UnicodeDecodeError:
+        return chr(byte)
+
+
+def check_every_name(veldzip, veldunzip, work):
+    """Every ANSI character a Windows file name may hold comes back from veldzip's
+    archive through veldunzip. Names the OEM page cannot give back are flagged UTF-8
+    and read right by zipfile; the others stay unflagged, in the OEM page."""
+    folder = os.path.join(work, "names")
+    os.makedirs(folder)
+    expected = {}  # name: the ANSI byte it shows
+    for byte in range(0x20, 0x100):
+        if chr(byte) in '<>:"/\\|?*':
+            continue
+        # The byte's value keeps apart names that differ only in case.
+        name = f"{byte:02x} {ansi_character(byte)}.txt"
+        expected[name] = byte
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(name.encode())
+    archive = os.path.join(work, "names.zip")
+    code, _, err = veldzip.run("-q", archive, os.path.join(folder, "*"))
+    check(f"every name: veldzip exit status ({err.strip()})", 0, code)
+    destination = os.path.join(work, "out-names")
+    code, _, err = veldunzip.run(archive, destination)
+    check(f"every name: veldunzip exit status ({err.strip()})", 0, code)
+    got = sorted(os.listdir(os.path.join(destination, folder.lstrip("/"))))
+    check("every name: extracted names", sorted(expected), got)
+
+    with zipfile.ZipFile(archive) as z:
+        infos = [i for i in z.infolist() if not i.is_dir()]
+        contents = [z.read(i).decode() for i in infos]  # each file holds its own name
+    check("every name: entries", len(expected), len(infos))
+    for info, name in zip(infos, contents):
+        byte = expected[name]
+        flagged = bool(info.flag_bits & 0x800)
+        stored = info.orig_filename.rsplit("/", 1)[-1]
+        if flagged:
+            check(f"every name: {name!r} read back", name, stored)
+        elif not veldzip.wine:
+            # The Linux build's OEM page is 850. Wine's is 437, whose best fits (some of
+            # which Windows gives back whole) Python's codec does not share.
+            check(f"every name: {name!r} read back", name, stored.encode("cp437").decode("cp850"))
+        # No OEM page holds the typographic characters of 0x80..0x9F (but the florin):
+        # those names are flagged; ASCII names never are.
+        if byte < 0x80:
+            check(f"every name: {name!r} flagged", False, flagged)
+        elif byte < 0xA0 and byte != 0x83:
+            check(f"every name: {name!r} flagged", True, flagged)
+        elif not veldzip.wine:
+            check(f"every name: {name!r} flagged", False, flagged)  # 850 holds all of Latin-1
+
+
 def main(argv):
     wine = argv[1] == "--wine"
     args = argv[2:] if wine else argv[1:]
@@ -141,6 +198,8 @@ def main(argv):
             # veldzip stores the full paths without their root.
             check_extraction("veldzip", veldunzip, archive, work, files, [], prefix=tree.lstrip("/"))
             check_listing("veldzip", veldunzip, archive)
+
+            check_every_name(veldzip, veldunzip, work)
 
         # A broken archive: the engine's code is the exit status, its report on stderr.
         broken = os.path.join(work, "broken.zip")

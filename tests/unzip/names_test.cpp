@@ -106,7 +106,17 @@ TEST(TargetPath, KeepsEveryTargetInsideTheDestination) {
       {"a/../../evil.txt", false, unzip::kTargetUnsafe, nullptr},
       {"a\\..\\..\\evil.txt", false, unzip::kTargetUnsafe, nullptr},
       {"a/.. /evil.txt", false, unzip::kTargetUnsafe, nullptr},
-      {"a/./b", false, unzip::kTargetUnsafe, nullptr},
+      // "." parts name their folder (archives of a whole folder start with "./").
+      {"a/./b", false, unzip::kTargetOk, "a\\b"},
+      {"./a.txt", false, unzip::kTargetOk, "a.txt"},
+      {".\\sub\\.\\a.txt", false, unzip::kTargetOk, "sub\\a.txt"},
+      {"./", false, unzip::kTargetOk, ""},
+      {"./sub/./", false, unzip::kTargetOk, "sub\\"},
+      {".", false, unzip::kTargetUnsafe, nullptr},  // a file with no name of its own
+      {"a/.", false, unzip::kTargetUnsafe, nullptr},
+      {"a/.", true, unzip::kTargetUnsafe, nullptr},
+      {"./../evil.txt", false, unzip::kTargetUnsafe, nullptr},
+      {"a/../b", false, unzip::kTargetUnsafe, nullptr},
       {"/etc/evil", false, unzip::kTargetUnsafe, nullptr},
       {"\\evil.txt", false, unzip::kTargetUnsafe, nullptr},
       {"//server/share/evil.txt", false, unzip::kTargetUnsafe, nullptr},
@@ -179,6 +189,44 @@ TEST(Names, StoredNamesBecomeAnsi) {
     EXPECT_STREQ(c.ansi, name) << c.stored;
     EXPECT_EQ(strlen(name), length) << c.stored;
   }
+}
+
+// A flagged name is decoded strictly: no ill-formed sequence may hide a "/" or a "."
+// or end the name early. Each gives one "?" for its longest valid beginning.
+TEST(Names, IllFormedUtf8BecomesQuestionMarks) {
+  struct Case {
+    const char* stored;
+    const char* ansi;
+  } cases[] = {
+      {"evil.exe\xE0\x80\x80.txt", "evil.exe???.txt"},  // overlong U+0000
+      {"a\xE0\x80\xAF" "b", "a???b"},                 // overlong "/"
+      {"a\xC0\xAF" "b", "a??b"},                       // overlong "/", two bytes
+      {"a\xC1\xAE" "b", "a??b"},                       // overlong "."
+      {"a\xF0\x80\x80\xAF" "b", "a????b"},           // overlong "/", four bytes
+      {"\xED\xA0\x80.txt", "???.txt"},                // a surrogate
+      {"\xF4\x90\x80\x80.txt", "????.txt"},          // past U+10FFFF
+      {"\xF5\x80\x80\x80.txt", "????.txt"},
+      {"\x80\xBF.txt", "??.txt"},                      // lone continuation bytes
+      {"\xFE\xFF.txt", "??.txt"},
+      {"x\xE2\x82", "x?"},                             // cut short at the end
+      {"x\xE2\x82.txt", "x?.txt"},
+      {"x\xF0\x9F\x98.txt", "x?.txt"},
+      {"\xF0\x9F\x98\x80.txt", "?.txt"},             // valid, but not in 1252
+      {"\xF4\x8F\xBF\xBF", "?"},                     // U+10FFFF, the last one
+      {"\xEF\xBF\xBF", "?"},
+      {"\xE2\x82\xAC\xC2\x81\xC3\xBF", "\x80\x81\xff"},  // euro, a C1 byte 1252 keeps, y diaeresis
+  };
+  for (const Case& c : cases) {
+    char name[64];
+    strcpy(name, c.stored);
+    const size_t length = unzip::storedNameToAnsi(name, true, false, false);
+    EXPECT_STREQ(c.ansi, name) << c.stored;
+    EXPECT_EQ(strlen(c.ansi), length) << c.stored;
+  }
+  // Made on Unix without the flag, only valid UTF-8 is taken for UTF-8.
+  char unflagged[] = "caf\xC3\xA9\xE0\x80\x80";
+  unzip::storedNameToAnsi(unflagged, false, true, true);
+  EXPECT_STREQ("caf\xC3\xA9\xE0\x80\x80", unflagged);
 }
 
 }  // namespace

@@ -21,11 +21,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import program_checks  # noqa: E402
 from program_checks import Program, check  # noqa: E402
 
-def dos_time(seconds):
-    """The DOS date and time the engine writes: local time at the current bias."""
+def dos_time(nanoseconds):
+    """The DOS date and time the engine writes: local time at the current bias, rounded
+    up to the next even second (Windows keeps times to 100 ns)."""
     bias = time.localtime().tm_gmtoff
-    t = time.gmtime(int(seconds) + bias)
-    return (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec // 2 * 2)
+    seconds = -(-(nanoseconds // 100) // 10_000_000)
+    t = time.gmtime(seconds + seconds % 2 + bias)
+    return (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)
 
 
 def entry_name(path, directory=False):
@@ -83,7 +85,7 @@ def check_archive(label, archive, expected_entries, codepage="cp850"):
             check(f"{label}: {name} made by", (0 if codepage == "cp850" else 11, 20),
                   (info.create_system, info.create_version))
             check(f"{label}: {name} flags", 0, info.flag_bits)
-            check(f"{label}: {name} time", dos_time(st.st_mtime), info.date_time)
+            check(f"{label}: {name} time", dos_time(st.st_mtime_ns), info.date_time)
             if data is None:
                 check(f"{label}: {name} directory", (0, 0, 0, 0x10, 10, 0),
                       (info.file_size, info.compress_size, info.CRC, info.external_attr, info.extract_version,

@@ -25,6 +25,17 @@ class ZipWriter : public ::testing::Test {
   }
   std::string name(const std::string& relative) { return ziptest::internalNameOf(dir.path(relative)); }
   std::string folder() { return ziptest::internalNameOf(dir.path()) + "/"; }
+  // Makes the file of each case (its file and bytes), adds them all in one call and
+  // reads the archive back; the call's result.
+  template <typename Case, size_t N>
+  int zipAll(const Case (&cases)[N], Archive* out) {
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(make(c.file, c.bytes));
+    ZipCall call(archive, paths);
+    const int result = call.run();
+    *out = ziptest::readArchive(archive);
+    return result;
+  }
 
   veld_test::TempDirectory dir;
   std::string archive = dir.path("out.zip");
@@ -104,11 +115,8 @@ TEST_F(ZipWriter, FieldValuesByKindOfFile) {
       {"random_300k.bin", ziptest::randomBytes(300 * 1024, 2), 8, 20, 0},  // large: stays deflated
       {"exact_piece.bin", ziptest::randomBytes(256 * 1024, 3), 8, 20, 0},
   };
-  std::vector<std::string> paths;
-  for (const Case& c : cases) paths.push_back(make(c.file, c.bytes));
-  ZipCall call(archive, paths);
-  ASSERT_EQ(0, call.run());
-  Archive a = ziptest::readArchive(archive);
+  Archive a;
+  ASSERT_EQ(0, zipAll(cases, &a));
   ASSERT_EQ(0, a.result);
   for (const Case& c : cases) {
     const ZipEntry* e = a.find(name(c.file));
@@ -224,6 +232,37 @@ TEST_F(ZipWriter, NamesOutsideAsciiAreWrittenInTheOemCodePage) {
   EXPECT_EQ(0x0B14, f.versionMadeBy);
 }
 
+// A name the OEM page cannot give back (no character there, or only a best fit) is
+// written in UTF-8 with flag bit 11 in both headers; other names stay OEM, unflagged.
+TEST_F(ZipWriter, NamesTheOemPageCannotGiveBackAreWrittenInUtf8) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* stored;  // the end of the stored name
+    bool utf8;
+  } cases[] = {
+      {"caf\xe9.txt", "coffee", "caf\x82.txt", false},
+      {"\x80uro.txt", "money", "\xe2\x82\xacuro.txt", true},
+      {"\x91quoted\x92 \xe9.txt", "best fits only", "\xe2\x80\x98quoted\xe2\x80\x99 \xc3\xa9.txt", true},
+      {"\x81\x8d.txt", "bytes 1252 leaves undefined", "\xc2\x81\xc2\x8d.txt", true},
+      {"big \x99.bin", ziptest::randomBytes(300000, 7), "big \xe2\x84\xa2.bin", true},  // header rewritten
+  };
+  Archive a;
+  ASSERT_EQ(0, zipAll(cases, &a));
+  ASSERT_EQ(0, a.result);
+  for (const Case& c : cases) {
+    const ZipEntry* e = a.find(name(c.file));
+    ASSERT_TRUE(e) << c.file;
+    const std::string stored(c.stored);
+    ASSERT_GE(e->storedName.size(), stored.size()) << c.file;
+    EXPECT_EQ(stored, e->storedName.substr(e->storedName.size() - stored.size())) << c.file;
+    EXPECT_EQ(c.utf8 ? 0x0800 : 0, e->flags) << c.file;
+    const uint8_t* local = reinterpret_cast<const uint8_t*>(a.bytes.data()) + e->localOffset;
+    EXPECT_EQ(e->flags, local[6] | local[7] << 8) << c.file;
+    EXPECT_EQ(c.bytes, ziptest::entryData(a, *e)) << c.file;
+  }
+}
+
 TEST_F(ZipWriter, DriveRootItemsHaveNoDirectoryEntry) {
   // On Linux the root of drive Z: is "/", which a test cannot write to; the rule is
   // the length of the item's directory part: "X:\" is a root, anything longer is not.
@@ -325,7 +364,7 @@ TEST_F(ZipWriter, RecursionNeitherLoopsNorLeavesOutSilently) {
 
 TEST_F(ZipWriter, DosTimeIsTheLocalLastWriteTime) {
   std::string file = make("dated.txt", "dated");
-  ASSERT_TRUE(ziptest::setFileTime(file, 3));  // odd second: truncated to even
+  ASSERT_TRUE(ziptest::setFileTime(file, 3));  // odd second: rounded up to even
   ZipCall call(archive, {file});
   ASSERT_EQ(0, call.run());
   Archive a = ziptest::readArchive(archive);
@@ -335,8 +374,8 @@ TEST_F(ZipWriter, DosTimeIsTheLocalLastWriteTime) {
   platform::FileTime utc{};
   ASSERT_EQ(0, platform::fileInfo(file.c_str(), nullptr, &utc, &attributes));
   archive::DosDateTime expected{};
-  archive::dosFromFileTime(platform::toLocalFileTime(utc), &expected);
+  archive::dosFromFileTimeRoundedUp(platform::toLocalFileTime(utc), &expected);
   EXPECT_EQ(expected.date, e->time.date);
   EXPECT_EQ(expected.time, e->time.time);
-  EXPECT_EQ(1, e->time.time & 31);  // 12:00:02 in the local zone's minute
+  EXPECT_EQ(2, e->time.time & 31);  // 12:00:04 in the local zone's minute: never older than the file
 }
