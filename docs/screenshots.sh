@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Takes the manual's pictures (docs/images/*.png) from the real programs.
+#   docs/screenshots.sh DIST_DIR WINEPREFIX [IMAGES_DIR]
+# DIST_DIR holds the Windows programs as `cmake --install build/win32` puts them;
+# WINEPREFIX is a private prefix (tests/wine/prefix makes it and its X display).
+# The demo project is built with veldbuild.exe under Wine, its installer is started, and
+# its window is dumped with xwd. A window that the programs do not have yet gets a plain
+# grey frame, which the manual's text names as such. IMAGES_DIR (default docs/images)
+# lets a test take the pictures without touching the tree.
+set -euo pipefail
+docs=$(cd "$(dirname "$0")" && pwd)
+top=$(dirname "$docs")
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 DIST_DIR WINEPREFIX [IMAGES_DIR]" >&2; exit 2; }
+dist=$(cd "$1" && pwd)
+mkdir -p "$(dirname "$2")"
+prefix=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+export VELD_WINEPREFIX=$prefix WINEPREFIX=$prefix
+images=${3:-$docs/images}
+run=$top/tests/wine/run
+pictures() { python3 "$docs/pictures.py" "$@"; }
+
+work=$(mktemp -d)
+installer_pid=
+finish() {
+  if [ -n "$installer_pid" ]; then kill "$installer_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# The demo's Package, made the way an author makes it.
+cp -r "$top/examples/demo" "$work/demo"
+"$run" "$dist/veldbuild.exe" build "Z:$work/demo/demo.isf" >"$work/build.log" 2>&1 || {
+  cat "$work/build.log" >&2
+  echo "$0: the demo did not build" >&2
+  exit 1
+}
+
+# Waits for the window titled $1 of the process $2 and dumps it to $3. Only that
+# process's window is looked for: other programs may show windows of the same title on
+# the shared display.
+dump_window() {
+  local title=$1 pid=$2 out=$3 id=
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "$0: no window \"$title\"" >&2; return 1; }
+  sleep 0.5  # the first paint
+  xwd -silent -id "$id" -out "$work/window.xwd"
+  pictures xwd-to-png "$work/window.xwd" "$out"
+  xdotool key --window "$id" Escape
+}
+
+mkdir -p "$images"
+"$top/tests/wine/prefix" >/dev/null
+DISPLAY=$(cut -d' ' -f1 "$VELD_WINEPREFIX.display")
+export DISPLAY
+
+# The installer of the web installation, as the end user starts it today.
+"$run" "$work/demo/output/web/setup.exe" </dev/null >/dev/null 2>&1 &
+installer_pid=$!
+dump_window VeldSetup "$installer_pid" "$images/installer-window.png"
+wait "$installer_pid" || true
+installer_pid=
+
+# Windows still being made.
+pictures placeholder "$images/builder-window.png" 640 440
+pictures placeholder "$images/options-dialog.png" 480 360
+echo "pictures written to $images"
