@@ -17,8 +17,10 @@ const char kHeaders[] = "Accept: bin/*\r\nUser-Agent: VELD_Setup\r\n";
 const DWORD_PTR kContext = 1;
 // The one read of an object whose size is not known.
 const DWORD kUnknownSizeRead = 8193;
-// Pieces of a known-size object: large enough that an archive comes at loopback speed.
-const DWORD kPiece = 64 * 1024;
+// The most asked of one read of a known-size object: WinInet reads a large request
+// straight into the buffer, so an archive comes at loopback speed. Progress is shown
+// after every read, whatever arrived, so a slow line still moves the bar.
+const DWORD kPiece = 1024 * 1024;
 
 // The failure of a WinInet call: the system's text of its error, or the installer's
 // own "initialization error" text when the system has none.
@@ -180,29 +182,30 @@ bool WinInetSource::download(const std::string& object, int64_t* size, std::stri
   }
   content->assign(static_cast<size_t>(expected + 1), '\0');
   if (progress) showKb(progress, 0, expected);
+  // Reads until the answer ends or has brought one byte more than expected.
   uint64_t done = 0;
-  do {
-    uint64_t left = expected - done;
-    DWORD piece = left < kPiece ? static_cast<DWORD>(left) : kPiece;
-    bool last = done + piece == expected;
-    DWORD wanted = piece + (last ? 1 : 0);
-    DWORD got = 0;
-    if (!readWhole(request.get(), &(*content)[static_cast<size_t>(done)], wanted, &got, &code)) {
-      setInternetFailure(code, failure);
+  for (;;) {
+    uint64_t left = expected + 1 - done;
+    DWORD part = 0;
+    if (!InternetReadFile(request.get(), &(*content)[static_cast<size_t>(done)],
+                          left < kPiece ? static_cast<DWORD>(left) : kPiece, &part)) {
+      setInternetFailure(GetLastError(), failure);
       return fail();
     }
-    if (got != piece) {
-      setTextFailure(kInstallerTextSizeError, object, failure);
-      return fail();
-    }
-    done += piece;
+    if (part == 0) break;
+    done += part;
+    if (done > expected) break;
     if (progress) {
       showKb(progress, done, expected);
       int64_t span = static_cast<int64_t>(to) - from;
-      progress->setCurrentBar(expected == 0 ? to : static_cast<int>(from + span * static_cast<int64_t>(done) /
-                                                                             static_cast<int64_t>(expected)));
+      progress->setCurrentBar(static_cast<int>(from + span * static_cast<int64_t>(done) / static_cast<int64_t>(expected)));
     }
-  } while (done < expected);
+  }
+  if (done != expected) {
+    setTextFailure(kInstallerTextSizeError, object, failure);
+    return fail();
+  }
+  if (progress && expected == 0) progress->setCurrentBar(to);
   content->resize(static_cast<size_t>(expected));
   if (progress) progress->setProgressText("");
   return true;

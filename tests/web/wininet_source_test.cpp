@@ -12,6 +12,7 @@
 
 #include "installer/win32/internet_error.h"
 #include "installer/win32/wininet_source.h"
+#include "platform/faults.h"
 #include "strings/installer_texts.h"
 #include "tests/web/web_server.h"
 
@@ -63,7 +64,7 @@ web_test::ServerPorts WebDownload::ports_;
 TEST_F(WebDownload, FetchesObjectsWholeOverOneConnection) {
   connectTo(ports_.http);
   // Larger than one piece, in small parts with pauses, without a length, and empty.
-  for (const char* object : {"/data/200000", "/slow/150000", "/nolength/70001", "/data/0"}) {
+  for (const char* object : {"/data/2500000", "/slow/150000", "/nolength/70001", "/data/0"}) {
     int64_t expected = atoll(strrchr(object, '/') + 1);
     ASSERT_TRUE(fetch(object, expected)) << object << ": " << failure_.message;
     EXPECT_EQ(expected, size_) << object;
@@ -118,7 +119,7 @@ TEST_F(WebDownload, AnswersThatStopTheRunNameTheObject) {
       {"/data/999", 1000, "File size error on /data/999"},        // one byte short
       {"/cut/1000", 1000, "File size error on /cut/1000"},        // the answer ends early
       {"/data/1001", 1000, "File size error on /data/1001"},      // one byte too many
-      {"/data/70001", 70000, "File size error on /data/70001"},   // too many after a whole piece
+      {"/data/2500001", 2500000, "File size error on /data/2500001"},  // too many after the largest reads
       {"/data/1", 0, "File size error on /data/1"},               // something where nothing was due
   };
   for (const Case& c : cases) {
@@ -131,6 +132,20 @@ TEST_F(WebDownload, AnswersThatStopTheRunNameTheObject) {
   }
   // The connection is still good after each of them.
   EXPECT_TRUE(fetch("/data/5", 5)) << failure_.message;
+}
+
+TEST_F(WebDownload, MemoryThatCannotBeHadIsTheInstallersMessage) {
+  connectTo(ports_.http);
+  const std::string noMemory = texts::installerText(kInstallerTextNoMemory);
+  // More than a 32-bit process can hold.
+  EXPECT_FALSE(fetch("/data/10", 5000000000LL));
+  EXPECT_EQ(noMemory, failure_.message);
+  for (int64_t size : {int64_t(-1), int64_t(1000)}) {
+    platform::faultFailAllocations(0);
+    EXPECT_FALSE(fetch("/data/1000", size)) << size;
+    platform::faultReset();
+    EXPECT_EQ(noMemory, failure_.message) << size;
+  }
 }
 
 TEST_F(WebDownload, ServerThatDoesNotAnswerGivesTheSystemsText) {
