@@ -51,10 +51,10 @@ bool readWhole(HINTERNET request, char* buffer, DWORD wanted, DWORD* got, DWORD*
   return true;
 }
 
-// A memory block of `size` bytes can be had: checked first so that a size the system
-// cannot give is the installer's own message, not a stop of the program.
-bool memoryAvailable(uint64_t size) {
-  if (size >= static_cast<uint64_t>(SIZE_MAX)) return false;
+// A text of `size` bytes can be had: checked first so that a size the system cannot
+// give is the installer's own message, not a stop of the program.
+bool memoryAvailable(uint64_t size, const std::string& text) {
+  if (size > static_cast<uint64_t>(text.max_size())) return false;
   void* block = platform::memoryAllocate(static_cast<size_t>(size));
   platform::memoryFree(block);
   return block != nullptr;
@@ -159,7 +159,7 @@ bool WinInetSource::download(const std::string& object, int64_t* size, std::stri
   }
 
   if (*size < 0) {
-    if (!memoryAvailable(kUnknownSizeRead)) {
+    if (!memoryAvailable(kUnknownSizeRead, *content)) {
       setTextFailure(kInstallerTextNoMemory, object, failure);
       return fail();
     }
@@ -176,7 +176,7 @@ bool WinInetSource::download(const std::string& object, int64_t* size, std::stri
 
   const uint64_t expected = static_cast<uint64_t>(*size);
   // One byte more than expected, so that a longer answer shows.
-  if (!memoryAvailable(expected + 1)) {
+  if (!memoryAvailable(expected + 1, *content)) {
     setTextFailure(kInstallerTextNoMemory, object, failure);
     return fail();
   }
