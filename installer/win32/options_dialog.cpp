@@ -276,17 +276,26 @@ void OptionsDialog::onDirectoryChange() {
   request(true);
 }
 
+// The folder browser opens on the folder the edit names, when there is one.
+int CALLBACK browseStarted(HWND browser, UINT message, LPARAM, LPARAM start) {
+  if (message == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, start);
+  return 0;
+}
+
 void OptionsDialog::onBrowse() {
+  HRESULT com = CoInitialize(nullptr);  // the browser needs COM on this thread
   BROWSEINFOA browse = {};
   char name[MAX_PATH] = {};
   browse.hwndOwner = window;
   browse.pszDisplayName = name;
   browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  browse.lpfn = browseStarted;
+  browse.lParam = reinterpret_cast<LPARAM>(directory);
   LPITEMIDLIST folder = SHBrowseForFolderA(&browse);
-  if (!folder) return;
   char path[MAX_PATH] = {};
-  BOOL ok = SHGetPathFromIDListA(folder, path);
-  CoTaskMemFree(folder);
+  BOOL ok = folder && SHGetPathFromIDListA(folder, path);
+  if (folder) CoTaskMemFree(folder);
+  if (SUCCEEDED(com)) CoUninitialize();
   if (!ok) return;
   uninstallAllowed = false;
   choice.browsedFolder = true;

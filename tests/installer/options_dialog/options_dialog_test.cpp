@@ -261,6 +261,37 @@ TEST_F(OptionsDialogTest, ClicksToggleOnlyFreeFeaturesAndAskOnlyForTheStatusPass
   for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.choice.selected[i], expected[i]) << i;
 }
 
+// "..." opens the folder browser on the current folder; its OK puts the folder into
+// the edit, which runs both passes again; its Cancel changes nothing.
+TEST_F(OptionsDialogTest, TheFolderBrowserWritesTheChosenFolder) {
+  model.directory = "C:\\windows\\system32";
+  OpenDialog dialog(model);
+  ASSERT_TRUE(waitUntil([&] { return dialog.settled(); }));
+
+  dialog.press(IDC_OPTIONS_BROWSE);
+  HWND browser = dialog.question();
+  ASSERT_NE(browser, nullptr);
+  SendMessageA(GetDlgItem(browser, IDCANCEL), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }));
+  Sleep(200);
+  EXPECT_EQ(model.fileInfoPasses, 1);
+  EXPECT_TRUE(dialog.enabled(IDOK));
+
+  SetWindowTextA(dialog.control(IDC_OPTIONS_DIRECTORY), "C:\\windows");
+  ASSERT_TRUE(waitUntil([&] { return dialog.settled() && model.fileInfoPasses == 2; }));
+  dialog.press(IDC_OPTIONS_BROWSE);
+  browser = dialog.question();
+  ASSERT_NE(browser, nullptr);
+  SendMessageA(GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(waitUntil([&] { return model.fileInfoPasses == 3 && dialog.settled(); }));
+  std::string chosen = windowText(dialog.control(IDC_OPTIONS_DIRECTORY));
+  CharUpperA(&chosen[0]);
+  EXPECT_EQ(chosen, "C:\\WINDOWS");
+  dialog.press(IDOK);
+  ASSERT_TRUE(dialog.waitClosed());
+  EXPECT_TRUE(dialog.choice.browsedFolder);
+}
+
 struct LanguageCase {
   unsigned mask;
   int defaultLanguage;
