@@ -44,8 +44,9 @@ bool FakeOptionsModel::runStatusPass(const bool* selected, int language, const c
     last_.language = language;
     last_.directory = directory;
   }
-  if (deafPassMs.load() > 0) Sleep(deafPassMs.load());
-  bool done = waitWhileHeld(control) || deafPassMs.load() > 0;
+  bool wasDeaf = deaf.load();
+  while (deaf.load()) Sleep(10);
+  bool done = wasDeaf || waitWhileHeld(control);
   unsigned total = 0;
   for (size_t i = 0; i < features.size(); ++i) {
     char size[16];

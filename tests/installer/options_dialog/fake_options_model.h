@@ -1,6 +1,7 @@
 // A plan for the options dialog's tests: a few Feature rows, and passes that the test
 // can hold open (a held pass waits, asking keepGoing every 10 ms, until released) or
-// make slow and deaf to keepGoing. It counts its passes and keeps what each was asked.
+// hold deaf (the status pass waits without asking keepGoing at all). It counts its
+// passes and keeps what each was asked.
 #pragma once
 #include <atomic>
 #include <mutex>
@@ -24,7 +25,7 @@ class FakeOptionsModel : public installer::OptionsModel {
   std::vector<FakeFeature> features;
 
   std::atomic<bool> hold{false};         // passes wait while set
-  std::atomic<int> deafPassMs{0};        // a status pass that ignores keepGoing this long
+  std::atomic<bool> deaf{false};         // status passes wait, not listening, while set
   std::atomic<int> fileInfoPasses{0};    // started
   std::atomic<int> statusPasses{0};      // started
   std::atomic<bool> inPass{false};

@@ -122,9 +122,9 @@ class OpenDialog {
   // A left click at a point of the list's client area, as the mouse would give it.
   void clickAt(POINT at) {
     LPARAM where = MAKELPARAM(at.x, at.y);
-    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageA(list, WM_LBUTTONUP, 0, where);
-    SendMessageA(list, WM_NULL, 0, 0);  // both handled before we go on
+    // Sent, not posted: both are handled when the calls return.
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageA(list, WM_LBUTTONUP, 0, where);
   }
   void clickRow(int row) {
     RECT bounds = {};
@@ -382,15 +382,16 @@ TEST_F(OptionsDialogTest, CancelAsksFirstAndNoKeepsTheDialog) {
 // and when the pass ends at last its results go nowhere (the window is gone) and no
 // further pass starts.
 TEST_F(OptionsDialogTest, ClosingDuringADeafPassDoesNotWaitForItNorTouchTheWindowAfter) {
-  model.deafPassMs = 1500;
+  model.deaf = true;
   OpenDialog dialog(model, /*stopWaitMs=*/200);
   ASSERT_TRUE(waitUntil([&] { return model.statusPasses == 1; }));
   HWND window = dialog.window;
   dialog.press(IDCANCEL);
   SendMessageA(GetDlgItem(dialog.question(), IDYES), BM_CLICK, 0, 0);
-  ASSERT_TRUE(dialog.waitClosed(1200));
+  ASSERT_TRUE(dialog.waitClosed());
   EXPECT_TRUE(model.inPass);
   EXPECT_FALSE(IsWindow(window));
+  model.deaf = false;
   ASSERT_TRUE(waitUntil([&] { return !model.inPass; }));
   Sleep(300);
   EXPECT_EQ(model.statusPasses, 1);
