@@ -41,7 +41,8 @@ constexpr size_t kStatusTextSize = 64;
 struct FeatureRow {
   char name[kFeatureNameSize];  // already in the chosen language, without indentation
   int parent;                   // parent Feature number, -1 for a top-level Feature
-  FeatureMark mark;             // the initial mark, installed Features already selected
+  FeatureMark mark;             // the initial mark as the plan decides it (none fixed when
+                                // uninstalling; installed Features already selected)
 };
 
 // Tells a pass whether it may go on; a pass asks between items and returns early when

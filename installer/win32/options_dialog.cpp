@@ -223,9 +223,8 @@ void OptionsDialog::fillFeatures() {
   for (int i = 0; i < count; ++i) {
     model.featureRow(i, language, directory, rows[i]);
     rows[i].name[kFeatureNameSize - 1] = '\0';
-    marks[i] = model.uninstallMode() ? FeatureMark::kNotSelected : rows[i].mark;
+    marks[i] = rows[i].mark;
   }
-  const char* checking = texts::installerText(kInstallerTextChecking);
   for (int i = 0; i < count; ++i) {
     char text[kFeatureNameSize + 64];
     int blanks = depthOf(rows, i) * kIndentPerLevel;
@@ -238,7 +237,6 @@ void OptionsDialog::fillFeatures() {
     item.pszText = text;
     item.iImage = markImage(marks[i]);
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    setCell(i, 2, checking);
   }
   free(rows);
 }

@@ -348,7 +348,6 @@ TEST_F(OptionsDialogTest, TheUninstallFormLocksTheChoicesAndRemovesEverything) {
   EXPECT_TRUE(IsWindowVisible(dialog.control(IDC_OPTIONS_UNINSTALL)));
   for (int id : {IDC_OPTIONS_LANGUAGE, IDC_OPTIONS_BROWSE, IDC_OPTIONS_FEATURES, IDC_OPTIONS_DIRECTORY})
     EXPECT_FALSE(dialog.enabled(id)) << id;
-  for (int i = 0; i < dialog.rows(); ++i) EXPECT_EQ(dialog.image(i), 1) << i;
   EXPECT_EQ(windowText(dialog.control(IDC_OPTIONS_DIRECTORY)), "C:\\Installed\\Product");
   ASSERT_TRUE(waitUntil([&] { return dialog.settled(); }));
 
