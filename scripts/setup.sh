@@ -7,7 +7,7 @@ packages=(
   cmake make g++ ninja-build zlib1g-dev googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
-  wine wine32:i386 xvfb xauth xdotool
+  wine wine32:i386 xvfb xauth xdotool imagemagick
   zip unzip python3 openssl curl
   groff poppler-utils x11-apps
 )
