@@ -201,3 +201,16 @@ TEST(SizeText, DiskSpaceLineInTheUsersLanguage) {
   EXPECT_EQ("Espace disque n\xe9" "cessaire : 2 K", diskSpaceText(2048));
   texts::setLanguage(saved);
 }
+
+TEST(Placeholders, ProgramFilesFolderIsTheSystemsWithoutAFinalBackslash) {
+  char folder[platform::kMaxPath];
+  programFilesFolder(folder);
+  const size_t length = strlen(folder);
+  ASSERT_GT(length, 3u);
+  EXPECT_NE('\\', folder[length - 1]);
+#ifdef _WIN32
+  uint32_t attributes = 0;
+  ASSERT_EQ(platform::kOk, platform::fileAttributes(folder, &attributes)) << folder;
+  EXPECT_TRUE(attributes & platform::kAttrDirectory) << folder;
+#endif
+}
