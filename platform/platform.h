@@ -170,6 +170,25 @@ uint32_t currentThreadId();
 // Linux: 12 when the first set of LC_ALL, LC_MESSAGES, LANG starts with "fr".
 int userLanguage();
 
+// ---- the running system ---------------------------------------------------
+// The system's version as GetVersionExA gives it: platform 1 the Windows 95 family,
+// 2 the NT family. Linux answers as Windows XP does (2, 5.1), so that native runs
+// are the same everywhere.
+struct SystemVersion {
+  uint32_t platformId;
+  uint32_t major;
+  uint32_t minor;
+};
+int systemVersion(SystemVersion* out);
+// The user's default locale id (GetUserDefaultLCID; the primary language is its low
+// 10 bits). Linux: the locale of the first set of LC_ALL, LC_MESSAGES, LANG for the
+// languages the installer knows ("fr" 0x040c, "es", "de", "sv", "it", "zh", "ja"),
+// else 0x0409 (English, United States).
+uint32_t userDefaultLocale();
+// The program files folder (the shell's CSIDL_PROGRAM_FILES), as the shell gives it;
+// an empty text when the shell knows none. Linux: "C:\Program Files".
+int programFilesDirectory(char* out, size_t outSize);
+
 // ---- code pages -----------------------------------------------------------
 // In-place conversion between the ANSI and OEM code pages (1252 and 850 on Linux).
 // A character the other page lacks becomes its best fit as Windows chooses it
