@@ -29,6 +29,7 @@ struct FileSetDialog {
   HWND dialog = nullptr;
   HIMAGELIST images = nullptr;
   std::vector<bool> chosen;  // the language flags
+  int selectedFeature = -1;  // the selected row of the Feature list, as the state rule last saw it
 
   HWND item(int id) const { return GetDlgItem(dialog, id); }
 
@@ -96,7 +97,7 @@ struct FileSetDialog {
       enableControl(dialog, IDOK, false);
       return;
     }
-    featureRow = ListView_GetNextItem(item(IDC_FS_FEATURES), -1, LVNI_SELECTED);
+    selectedFeature = ListView_GetNextItem(item(IDC_FS_FEATURES), -1, LVNI_SELECTED);
     const bool group = isChecked(dialog, IDC_FS_GROUP);
     const bool titled = !controlText(dialog, IDC_FS_TITLE).empty();
     if (group) {
@@ -121,7 +122,7 @@ struct FileSetDialog {
       enableControl(dialog, IDC_FS_MENU_DIR1, folders);
       enableControl(dialog, IDC_FS_MENU_DIR2, folders);
     }
-    enableControl(dialog, IDOK, featureRow >= 0 && hasWildcard(path.substr(slash)) == group);
+    enableControl(dialog, IDOK, selectedFeature >= 0 && hasWildcard(path.substr(slash)) == group);
 
     if (isChecked(dialog, IDC_FS_OS_ANY)) {
       for (int bit = 1; bit < 10; ++bit) {
@@ -181,6 +182,7 @@ struct FileSetDialog {
 
   void confirm() {
     fields.path = controlText(dialog, IDC_FS_PATH).substr(0, MAX_PATH - 1);
+    featureRow = selectedFeature;
     fields.group = isChecked(dialog, IDC_FS_GROUP);
     fields.recursive = isChecked(dialog, IDC_FS_RECURSIVE);
     fields.destination = controlText(dialog, IDC_FS_DESTINATION);
@@ -260,12 +262,9 @@ struct FileSetDialog {
 
 bool runFileSetDialog(HWND owner, FileSetFields& fields, int& featureRow, bool isNew,
                       const std::vector<FeatureListEntry>& rows, const LanguageTable& languages) {
-  FileSetDialog dialog{fields, featureRow, isNew, rows, languages, nullptr, nullptr, {}};
-  const int original = featureRow;
-  const bool confirmed = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FILESET), owner,
-                                         FileSetDialog::procedure, reinterpret_cast<LPARAM>(&dialog)) == IDOK;
-  if (!confirmed) featureRow = original;
-  return confirmed;
+  FileSetDialog dialog{fields, featureRow, isNew, rows, languages, nullptr, nullptr, {}, -1};
+  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FILESET), owner, FileSetDialog::procedure,
+                         reinterpret_cast<LPARAM>(&dialog)) == IDOK;
 }
 
 }  // namespace builder

@@ -360,8 +360,12 @@ TEST_F(BuilderWindowTest, ScreenshotsOfEachPageInTheUsersLanguage) {
   if (feature) BuilderProcess::answer(feature, IDCANCEL);
   builder->clickRow(builder->control(IDC_FILES), 0, BuilderProcess::kDouble);
   HWND files = builder->waitForWindow(french ? "Fichier(s)" : "File(s)");
-  EXPECT_TRUE(files && builder->screenshotOf(files, base + "-files.bmp"));
-  if (files) BuilderProcess::answer(files, IDCANCEL);
+  ASSERT_TRUE(files);
+  // An existing FileSet: its Feature chosen and fixed, so OK is offered at once.
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(files, IDOK)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(files, IDC_FS_FEATURES)));
+  EXPECT_TRUE(builder->screenshotOf(files, base + "-files.bmp"));
+  BuilderProcess::answer(files, IDCANCEL);
 }
 
 }  // namespace
