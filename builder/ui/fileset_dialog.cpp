@@ -1,7 +1,6 @@
 #include "fileset_dialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include "resource.h"
 #include "ui_text.h"
@@ -9,9 +8,6 @@
 namespace builder {
 
 namespace {
-
-const int kChosenImage = 0;     // icon 131
-const int kNotChosenImage = 1;  // icon 132
 
 // The OS boxes in the order of the mask's bits.
 const int kOsBoxes[] = {IDC_FS_OS_ANY, IDC_FS_OS_9X,   IDC_FS_OS_NT, IDC_FS_OS_95,
@@ -51,24 +47,18 @@ struct FileSetDialog {
 
     // Languages, with the same pictures as the main window's list.
     HWND list = item(IDC_FS_LANGUAGES);
-    images = ImageList_Create(20, 20, ILC_COLOR32 | ILC_MASK, 2, 0);
-    for (int icon : {IDI_LANGUAGE_CHOSEN, IDI_LANGUAGE_NOT_CHOSEN}) {
-      HICON picture = static_cast<HICON>(
-          LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(icon), IMAGE_ICON, 20, 20, 0));
-      ImageList_AddIcon(images, picture);
-      DestroyIcon(picture);
-    }
+    images = makeLanguageImages();
     ListView_SetImageList(list, images, LVSIL_SMALL);
     chosen.assign(static_cast<size_t>(languages.size()), false);
     for (int row = 0; row < languages.size(); ++row) {
       chosen[row] = row < static_cast<int>(fields.languages.size()) && fields.languages[row];
-      insertRow(list, row, languages.row(row).name, chosen[row] ? kChosenImage : kNotChosenImage);
+      insertListRow(list, row, languages.row(row).name, chosen[row] ? kChosenImage : kNotChosenImage);
     }
     setListColumn(list, uiCount(kTextLanguagesCount, static_cast<unsigned>(languages.size())));
 
     HWND features = item(IDC_FS_FEATURES);
     ListView_SetExtendedListViewStyle(features, LVS_EX_FULLROWSELECT);
-    for (size_t row = 0; row < rows.size(); ++row) insertRow(features, static_cast<int>(row), rows[row].text, -1);
+    for (size_t row = 0; row < rows.size(); ++row) insertListRow(features, static_cast<int>(row), rows[row].text, -1);
     setListColumn(features, uiCount(kTextFeaturesCount, static_cast<unsigned>(rows.size())));
     if (featureRow >= 0 && featureRow < static_cast<int>(rows.size())) {
       ListView_SetItemState(features, featureRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -78,15 +68,6 @@ struct FileSetDialog {
     setChecked(dialog, IDC_FS_GROUP, fields.group);
     enableControl(dialog, IDC_FS_FEATURES, isNew);
     applyStateRule();
-  }
-
-  static void insertRow(HWND list, int row, const std::string& text, int image) {
-    LVITEMA entry = {};
-    entry.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
-    entry.iItem = row;
-    entry.pszText = const_cast<char*>(text.c_str());
-    entry.iImage = image;
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry));
   }
 
   // Enables and fills the controls after every change, and guards OK.
@@ -152,30 +133,13 @@ struct FileSetDialog {
     const int row = ListView_HitTest(list, &hit);
     if (row < 0 || !(hit.flags & LVHT_ONITEM) || row >= static_cast<int>(chosen.size())) return;
     chosen[row] = !chosen[row];
-    LVITEMA entry = {};
-    entry.mask = LVIF_IMAGE;
-    entry.iItem = row;
-    entry.iImage = chosen[row] ? kChosenImage : kNotChosenImage;
-    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+    setListRowImage(list, row, chosen[row] ? kChosenImage : kNotChosenImage);
     ListView_SetItemState(list, row, 0, LVIS_SELECTED);
   }
 
   void browse() {
-    char path[MAX_PATH] = "";
-    const std::string title = uiText(kTextSelectFile);
-    std::string filter = uiText(kTextAllFilesFilter);
-    filter.push_back('\0');
-    filter += "*.*";
-    filter.append(2, '\0');
-    OPENFILENAMEA open = {};
-    open.lStructSize = sizeof open;
-    open.hwndOwner = dialog;
-    open.lpstrFilter = filter.c_str();
-    open.lpstrFile = path;
-    open.nMaxFile = sizeof path;
-    open.lpstrTitle = title.c_str();
-    open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&open)) return;
+    std::string path;
+    if (!askFileName(dialog, false, kTextSelectFile, kTextAllFilesFilter, "*.*", &path)) return;
     setControlText(dialog, IDC_FS_PATH, path);
     applyStateRule();
   }

@@ -136,13 +136,7 @@ void BuilderWindow::start() {
   ListView_SetExtendedListViewStyle(item(IDC_FEATURES), LVS_EX_FULLROWSELECT);
   ListView_SetExtendedListViewStyle(item(IDC_FILES), LVS_EX_FULLROWSELECT);
 
-  languageImages_ = ImageList_Create(20, 20, ILC_COLOR32 | ILC_MASK, 2, 0);
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  for (int icon : {IDI_LANGUAGE_CHOSEN, IDI_LANGUAGE_NOT_CHOSEN}) {
-    HICON picture = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(icon), IMAGE_ICON, 20, 20, 0));
-    ImageList_AddIcon(languageImages_, picture);
-    DestroyIcon(picture);
-  }
+  languageImages_ = makeLanguageImages();
   ListView_SetImageList(item(IDC_LANGUAGES), languageImages_, LVSIL_SMALL);
   buildLanguageRows();
 

@@ -73,6 +73,7 @@ class BuilderWindow : public ProjectView, public BuildSink {
   void fileOpen();
   bool fileSave();
   bool fileSaveAs();
+  bool afterSave(int saveResult);
   void fileClose();
   void quit();
   void help();

@@ -11,18 +11,6 @@ namespace builder {
 
 namespace {
 
-const int kChosenImage = 0;     // icon 131
-const int kNotChosenImage = 1;  // icon 132
-
-void insertRow(HWND list, int row, const std::string& text, int image = -1) {
-  LVITEMA entry = {};
-  entry.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
-  entry.iItem = row;
-  entry.pszText = const_cast<char*>(text.c_str());
-  entry.iImage = image;
-  SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry));
-}
-
 int rowImage(HWND list, int row) {
   LVITEMA entry = {};
   entry.mask = LVIF_IMAGE;
@@ -31,20 +19,12 @@ int rowImage(HWND list, int row) {
   return entry.iImage;
 }
 
-void setRowImage(HWND list, int row, int image) {
-  LVITEMA entry = {};
-  entry.mask = LVIF_IMAGE;
-  entry.iItem = row;
-  entry.iImage = image;
-  SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&entry));
-}
-
 }  // namespace
 
 void BuilderWindow::buildLanguageRows() {
   HWND list = item(IDC_LANGUAGES);
   const LanguageTable& languages = project_.languages();
-  for (int row = 0; row < languages.size(); ++row) insertRow(list, row, languages.row(row).name, kNotChosenImage);
+  for (int row = 0; row < languages.size(); ++row) insertListRow(list, row, languages.row(row).name, kNotChosenImage);
   setListColumn(list, uiCount(kTextLanguagesCount, static_cast<unsigned>(languages.size())));
 }
 
@@ -55,7 +35,7 @@ void BuilderWindow::fillFeatureList() {
   const std::vector<FeatureListEntry>& rows = project_.featureRows();
   const std::vector<bool>& selected = project_.featureSelection();
   for (size_t row = 0; row < rows.size(); ++row) {
-    insertRow(list, static_cast<int>(row), rows[row].text);
+    insertListRow(list, static_cast<int>(row), rows[row].text);
     if (row < selected.size() && selected[row]) ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
   }
   setListColumn(list, uiCount(kTextFeaturesCount, static_cast<unsigned>(rows.size())));
@@ -75,7 +55,7 @@ void BuilderWindow::fillFileList() {
   HWND list = item(IDC_FILES);
   ListView_DeleteAllItems(list);
   const std::vector<FileListEntry>& rows = project_.fileRows();
-  for (size_t row = 0; row < rows.size(); ++row) insertRow(list, static_cast<int>(row), rows[row].text);
+  for (size_t row = 0; row < rows.size(); ++row) insertListRow(list, static_cast<int>(row), rows[row].text);
   setListColumn(list, uiCount(kTextFilesCount, static_cast<unsigned>(rows.size())));
   refresh();
   setBusy(false);
@@ -103,7 +83,7 @@ void BuilderWindow::clickLanguage() {
   ListView_SetItemState(list, row, 0, LVIS_SELECTED);
   const bool choose = rowImage(list, row) != kChosenImage;
   project_.setLanguageFilter(row, choose);
-  setRowImage(list, row, choose ? kChosenImage : kNotChosenImage);
+  setListRowImage(list, row, choose ? kChosenImage : kNotChosenImage);
   fillFileList();
 }
 

@@ -2,7 +2,6 @@
 // Help and Upgrade, with the prompt for unsaved changes.
 #include "main_window.h"
 
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include "resource.h"
@@ -11,16 +10,6 @@
 namespace builder {
 
 namespace {
-
-// The ISF filter of the open and save dialogs: its text, then the pattern.
-std::string isfFilter() {
-  std::string filter = uiText(kTextIsfFilter);
-  filter.push_back('\0');
-  filter += "*.ISF";
-  filter.push_back('\0');
-  filter.push_back('\0');
-  return filter;
-}
 
 std::string besideProgram(const char* name) { return programDirectory() + "\\" + name; }
 
@@ -54,25 +43,19 @@ void BuilderWindow::fileNew() {
 
 void BuilderWindow::fileOpen() {
   if (project_.isOpen() || project_.isBuilding()) return;
-  char path[MAX_PATH] = "";
-  const std::string title = uiText(kTextOpenTitle), filter = isfFilter();
-  OPENFILENAMEA dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = dialog_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = path;
-  dialog.nMaxFile = sizeof path;
-  dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (!GetOpenFileNameA(&dialog)) return;
-  showLoadedProject(project_.load(path, settings_, *this));
+  std::string path;
+  if (askFileName(dialog_, false, kTextOpenTitle, kTextIsfFilter, "*.ISF", &path))
+    showLoadedProject(project_.load(path, settings_, *this));
 }
 
 bool BuilderWindow::fileSave() {
   if (!project_.isOpen() || project_.isBuilding()) return false;
   if (project_.path().empty()) return fileSaveAs();
   readSettings();
-  const int result = project_.save(settings_, *this);
+  return afterSave(project_.save(settings_, *this));
+}
+
+bool BuilderWindow::afterSave(int result) {
   // The save may have shortened the WEB files directory: show what was stored.
   filling_ = true;
   setControlText(dialog_, IDC_WEB_FILES, settings_.webFilesDirectory);
@@ -83,25 +66,10 @@ bool BuilderWindow::fileSave() {
 
 bool BuilderWindow::fileSaveAs() {
   if (!project_.isOpen() || project_.isBuilding()) return false;
-  char path[MAX_PATH] = "";
-  const std::string title = uiText(kTextSaveTitle), filter = isfFilter();
-  OPENFILENAMEA dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = dialog_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = path;
-  dialog.nMaxFile = sizeof path;
-  dialog.lpstrTitle = title.c_str();
-  dialog.lpstrDefExt = "ISF";
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (!GetSaveFileNameA(&dialog)) return false;
+  std::string path;
+  if (!askFileName(dialog_, true, kTextSaveTitle, kTextIsfFilter, "*.ISF", &path)) return false;
   readSettings();
-  const int result = project_.saveAs(path, settings_, *this);
-  filling_ = true;
-  setControlText(dialog_, IDC_WEB_FILES, settings_.webFilesDirectory);
-  filling_ = false;
-  refresh();
-  return result == 0;
+  return afterSave(project_.saveAs(path, settings_, *this));
 }
 
 void BuilderWindow::fileClose() {

@@ -7,26 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "programs_support.h"
+
 namespace builder_ui_test {
 
-// A path handed over by the build ("Z:/work/build/x.exe") with Windows separators.
-std::string windowsPath(const char* path);
-// A fresh folder under the temporary path, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+using programs_test::readFile;
+using programs_test::TempFolder;
+using programs_test::windowsPath;
+using programs_test::writeFile;
 
- private:
-  std::string path_;
-};
 bool copyTree(const std::string& from, const std::string& to);
-bool readFile(const std::string& path, std::string* bytes);
-bool writeFile(const std::string& path, const std::string& bytes);
 // The names of the files in a folder, sorted.
 std::vector<std::string> fileNames(const std::string& folder);
 
