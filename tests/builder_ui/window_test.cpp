@@ -251,6 +251,41 @@ TEST_F(BuilderWindowTest, NewFeatureFileSetAndDeleteReachTheDocument) {
   EXPECT_NE(std::string::npos, text.find("name=\"demo.txt\""));
 }
 
+TEST_F(BuilderWindowTest, NewProjectSavesThroughSaveAsAndArrowsMoveFeatures) {
+  auto builder = start();
+  builder->command(ID_FILE_NEW);
+  ASSERT_TRUE(waitFor([&] { return windowText(builder->main()) == std::string(kClosedTitle) + " ( noname )"; }));
+  builder->command(ID_FILE_SAVE);
+  const std::string created = folder / "created.isf";
+  ASSERT_TRUE(builder->chooseFile("Save VeldSetup file", created));
+  ASSERT_TRUE(waitFor([&] { return windowText(builder->main()) == std::string(kClosedTitle) + " " + created; }));
+  std::string text;
+  EXPECT_TRUE(readFile(created, &text) && text.find("cs-general") != std::string::npos);
+  EXPECT_TRUE(closedWithoutQuestion(*builder));
+
+  open(*builder);
+  HWND features = builder->control(IDC_FEATURES);
+  builder->selectRow(features, 2, true);  // "Samples", after "Program" and its sub-feature
+  ASSERT_TRUE(IsWindowEnabled(builder->control(IDC_MOVE_UP)));
+  SendMessageA(builder->control(IDC_MOVE_UP), BM_CLICK, 0, 0);
+  EXPECT_EQ("Samples", builder->rowText(features, 0));
+  EXPECT_EQ("Program", builder->rowText(features, 1));
+  EXPECT_TRUE(builder->rowSelected(features, 0));
+  EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_MOVE_UP)));
+  builder->command(ID_FILE_CLOSE);
+  EXPECT_TRUE(BuilderProcess::answer(builder->waitForWindow("VeldSetup"), IDNO));
+}
+
+TEST_F(BuilderWindowTest, HelpWithoutTheManualSaysSo) {
+  auto builder = start();
+  builder->command(ID_HELP_HELP);
+  HWND message = builder->waitForWindow("VeldSetup");
+  ASSERT_TRUE(message);
+  EXPECT_NE(std::string::npos, windowText(GetDlgItem(message, 0xFFFF)).find("Can't open VELDSETUP.PDF"));
+  EXPECT_TRUE(BuilderProcess::answer(message, IDOK));
+  EXPECT_TRUE(builder->running());
+}
+
 TEST_F(BuilderWindowTest, ResizingKeepsBuildAndStopInPlaceAndStretchesTheLists) {
   auto builder = start();
   auto place = [&](int id) {
