@@ -354,6 +354,43 @@ TEST_F(BuilderWindowTest, BuildFromTheWindowMakesTheSamePackageAsTheCommandLine)
   EXPECT_EQ(fileNames(folder / "cli\\output"), fileNames(folder / "demo\\output"));
 }
 
+TEST_F(BuilderWindowTest, DuringABuildClosingIsRefusedAndStopEndsIt) {
+  // Enough incompressible data for the build to last while the window is driven.
+  const std::string big = folder / "big";
+  CreateDirectoryA(big.c_str(), nullptr);
+  std::string data(64 * 1024, '\0');
+  unsigned seed = 12345;
+  for (int file = 0; file < 600; ++file) {
+    for (char& byte : data) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
+    ASSERT_TRUE(writeFile(big + "\\data" + std::to_string(file) + ".bin", data));
+  }
+  auto builder = start();
+  open(*builder);
+  builder->command(ID_FILE_NEW_FILES);
+  HWND files = builder->waitForWindow("File(s)");
+  ASSERT_TRUE(files);
+  setWindowText(GetDlgItem(files, IDC_FS_PATH), big + "\\*.bin");
+  SendMessageA(GetDlgItem(files, IDC_FS_GROUP), BM_CLICK, 0, 0);
+  builder->selectRow(GetDlgItem(files, IDC_FS_FEATURES), 0, true);
+  ASSERT_TRUE(BuilderProcess::answer(files, IDOK));
+
+  builder->click(builder->control(IDC_BUILD));
+  ASSERT_TRUE(waitFor([&] { return windowText(builder->main()) == "Building..."; }, 10000));
+  EXPECT_TRUE(IsWindowEnabled(builder->control(IDC_STOP)));
+  EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_PRODUCT_NAME)));
+  PostMessageA(builder->main(), WM_CLOSE, 0, 0);
+  Sleep(300);
+  EXPECT_TRUE(builder->running());
+  EXPECT_EQ("Building...", windowText(builder->main()));
+  builder->click(builder->control(IDC_STOP));
+  ASSERT_TRUE(waitFor([&] { return IsWindowEnabled(builder->control(IDC_BUILD)) != FALSE; }, 60000));
+  EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_STOP)));
+  EXPECT_NE(std::string::npos, windowText(builder->control(IDC_MESSAGES)).find("Cancel by user"));
+  EXPECT_EQ(std::string::npos, windowText(builder->control(IDC_MESSAGES)).find("Done : success."));
+  builder->command(ID_FILE_CLOSE);
+  EXPECT_TRUE(BuilderProcess::answer(builder->waitForWindow("VeldSetup"), IDNO));
+}
+
 // Each page with the demo open, in the user's language: English in the ordinary run,
 // French in the run under a French locale (VELD_EXPECT_FRENCH set).
 TEST_F(BuilderWindowTest, ScreenshotsOfEachPageInTheUsersLanguage) {
