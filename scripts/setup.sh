@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 xvfb xauth xdotool imagemagick
   zip unzip python3 openssl curl
   groff poppler-utils x11-apps
+  locales
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // veldbuild on the command line.
 //   veldbuild list PROJECT.isf   print the project's settings, Features and FileSets
 //   veldbuild build PROJECT.isf  build its Package and installers, as the Build button does
+// On Windows, started without arguments, it shows the builder's window instead.
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "platform/platform.h"
 #include "platform/text_format.h"
 #include "strings/texts.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "builder/ui/builder_app.h"
+#endif
 
 namespace builder {
 
@@ -27,6 +33,13 @@ int usage() {
 using namespace builder;
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  if (argc == 1) {
+    // The window needs no console: let go of the one the program was started with.
+    FreeConsole();
+    return runBuilderApp();
+  }
+#endif
   const bool list = argc == 3 && std::strcmp(argv[1], "list") == 0;
   const bool build = argc == 3 && std::strcmp(argv[1], "build") == 0;
   if (!list && !build) return usage();

@@ -1,0 +1,94 @@
+// Drives the builder's window from another process under Wine: starts the program in a
+// folder of its own, finds its windows by title, sets texts, clicks buttons and rows,
+// reads list views through memory in the builder's process, and saves screenshots.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "programs_support.h"
+
+namespace builder_ui_test {
+
+using programs_test::readFile;
+using programs_test::TempFolder;
+using programs_test::windowsPath;
+using programs_test::writeFile;
+
+bool copyTree(const std::string& from, const std::string& to);
+// The names of the files in a folder, sorted.
+std::vector<std::string> fileNames(const std::string& folder);
+
+// Polls until `condition` holds or the time is up.
+template <typename Condition>
+bool waitFor(Condition condition, DWORD milliseconds = 10000) {
+  for (DWORD waited = 0;; waited += 20) {
+    if (condition()) return true;
+    if (waited >= milliseconds) return false;
+    Sleep(20);
+  }
+}
+
+std::string windowText(HWND window);
+// Sets the text as a user would type it (the control reports the change).
+void setWindowText(HWND window, const std::string& text);
+
+class BuilderProcess {
+ public:
+  // Copies the builder and the files it needs beside it into `folder` and starts it
+  // there without arguments; `locale` (a Unix locale name) picks its language.
+  BuilderProcess(const std::string& folder, const char* locale = nullptr);
+  ~BuilderProcess();  // ends the program when it is still running
+  BuilderProcess(const BuilderProcess&) = delete;
+  BuilderProcess& operator=(const BuilderProcess&) = delete;
+
+  HWND main() const { return main_; }
+  HWND control(int id) const { return GetDlgItem(main_, id); }
+  bool running() const;
+  // Waits for the program's end; true when it ended in time.
+  bool waitForExit(DWORD milliseconds = 10000);
+  // A top-level window of the builder with that exact title (a dialog or a message
+  // box), or null when none shows up in time.
+  HWND waitForWindow(const std::string& title, DWORD milliseconds = 10000) const;
+  // Whether such a window is open now.
+  HWND findWindow(const std::string& title) const;
+
+  // A menu or context-menu command, as the menu would send it.
+  void command(int id) const;
+  // Clicks a button without waiting (it may open a modal window).
+  static void click(HWND button);
+  // Answers a message box or a dialog by one of its buttons and waits for it to close.
+  static bool answer(HWND window, int button);
+
+  // The file dialogs: types the path and confirms.
+  bool chooseFile(const std::string& title, const std::string& path) const;
+
+  // List views of the builder's windows.
+  int rowCount(HWND list) const;
+  std::string rowText(HWND list, int row) const;
+  std::string columnTitle(HWND list) const;
+  bool rowSelected(HWND list, int row) const;
+  void selectRow(HWND list, int row, bool selected) const;
+  // Clicks (or double-clicks, or right-clicks) a row with the mouse.
+  enum Click { kLeft, kDouble, kRight };
+  void clickRow(HWND list, int row, Click click = kLeft) const;
+  // Clicks a tab of the tab control with the mouse.
+  void clickTab(HWND tabs, int index) const;
+  // Waits for the context menu a right click opened and closes it without a choice.
+  bool closeContextMenu() const;
+
+  // Saves the window as a BMP file.
+  bool screenshot(const std::string& path) const;
+  bool screenshotOf(HWND window, const std::string& path) const;
+
+ private:
+  // A block of memory in the builder's process.
+  struct Remote;
+  static void clickAt(HWND window, POINT point, Click click);
+
+  PROCESS_INFORMATION process_ = {};
+  HWND main_ = nullptr;
+};
+
+}  // namespace builder_ui_test
