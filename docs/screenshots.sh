@@ -46,10 +46,27 @@ dump_window() {
     sleep 0.1
   done
   [ -n "$id" ] || { echo "$0: no window \"$title\"" >&2; return 1; }
-  sleep 0.5  # the first paint
-  xwd -silent -id "$id" -out "$work/window.xwd"
-  pictures xwd-to-png "$work/window.xwd" "$out"
+  # A window not painted yet is one flat colour: dump again until it has its texts
+  # (a loaded machine can take seconds for the first paint).
+  for _ in $(seq 40); do
+    sleep 0.5
+    xwd -silent -id "$id" -out "$work/window.xwd" || continue
+    pictures xwd-to-png "$work/window.xwd" "$out"
+    [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ] && break
+  done
   xdotool key --window "$id" Escape
+}
+
+# Waits up to ten seconds for process $1 to end, then ends it: a key lost on a busy
+# display must not hold the pictures back for ever.
+end_process() {
+  local pid=$1
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 }
 
 mkdir -p "$images"
@@ -61,7 +78,7 @@ export DISPLAY
 "$run" "$work/demo/output/web/setup.exe" </dev/null >/dev/null 2>&1 &
 installer_pid=$!
 dump_window VeldSetup "$installer_pid" "$images/installer-window.png"
-wait "$installer_pid" || true
+end_process "$installer_pid"
 installer_pid=
 
 # Windows still being made.
