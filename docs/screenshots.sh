@@ -54,7 +54,7 @@ dump_window() {
     pictures xwd-to-png "$work/window.xwd" "$out"
     [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ] && break
   done
-  xdotool key --window "$id" Escape
+  xdotool key --window "$id" Escape 2>/dev/null || true
 }
 
 # Waits up to ten seconds for process $1 to end, then ends it: a key lost on a busy
