@@ -64,8 +64,6 @@ int CInstallerApp::run(HINSTANCE instance, const char* commandLine) {
   }
   ProgressDialog dialog(instance, commandLine, box);
   int result = dialog.run();
-  // A worker suspended by Cancel may hold any lock of the process: end here, before
-  // anything else is freed.
   ExitProcess(static_cast<UINT>(result));
 }
 

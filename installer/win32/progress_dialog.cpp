@@ -183,12 +183,12 @@ void ProgressDialog::onCancel() {
   GetWindowTextA(window_, caption, sizeof caption);
   if (MessageBoxA(window_, texts::installerText(kInstallerTextReallyCancel), caption,
                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    // The suspended worker ends with the process.
+    // The suspended worker ends with the process. Destroying the window would wait for
+    // it when it owns a box of the worker's (the uninstall question): end here.
     if (timerRunning_) KillTimer(window_, kTimer);
     timerRunning_ = false;
     freeBuffers();
-    EndDialog(window_, IDCANCEL);
-    return;
+    TerminateProcess(GetCurrentProcess(), 0);
   }
   if (suspended != static_cast<DWORD>(-1)) ResumeThread(worker_);
 }

@@ -22,7 +22,6 @@ namespace {
 const std::string kVeldsetup = windowsPath(VELD_VELDSETUP_EXE);
 const std::string kVeldbuild = windowsPath(VELD_VELDBUILD_EXE);
 const std::string kUnicows = windowsPath(VELD_UNICOWS_DLL);
-const std::string kOtherProgram = windowsPath(VELD_FAKE_VELDSETUP_EXE);
 const std::string kDemoProject = windowsPath(VELD_DEMO_ISF);
 constexpr int kMessageBoxText = 0xFFFF;
 
@@ -189,9 +188,15 @@ TEST_F(InstallerProgram, ASmallImageRunsACopyFromTheTemporaryFolderWithItsComman
   EXPECT_NE(process.dwProcessId, question.process);
   answer(question, IDNO);
   // No package appended and no web download: the run stops at the connection.
-  Box stop = waitForBox(question.process);
-  EXPECT_EQ(std::string(text(kInstallerTextInternetInit)) + "- -1", stop.text);
+  Box stop = waitForBox(question.process, std::string(text(kInstallerTextInternetInit)) + "- -1");
+  EXPECT_NE(nullptr, stop.window);
   answer(stop, IDOK);
+  // The copy ends; the next test writes over it.
+  HANDLE copyProcess = OpenProcess(SYNCHRONIZE, FALSE, question.process);
+  if (copyProcess != nullptr) {
+    WaitForSingleObject(copyProcess, 10000);
+    CloseHandle(copyProcess);
+  }
 }
 
 TEST_F(InstallerProgram, RunsInPlaceWhenItIsTheCopyOrCarriesAPackage) {
@@ -233,12 +238,11 @@ TEST_F(InstallerProgram, UninstallWithoutAFolderClosesAtOnce) {
 }
 
 TEST_F(InstallerProgram, ShowsEachFailureWithItsTextAndCode) {
-  std::string otherProgram, notALibrary = "MZ but nothing more";
-  ASSERT_TRUE(readFile(kOtherProgram, &otherProgram));
+  // (A library without the entry points is a case for the native tests: Wine answers
+  // for any file named unicows.dll with a library of its own.)
+  const std::string notALibrary = "MZ but nothing more";
   const std::string noLibrary = installer_test::storedZip({{"filelist.txt", "#0,Main,3,-1,0\r\n"},
                                                            {"unicows.dll", notALibrary}});
-  const std::string noEntries = installer_test::storedZip({{"filelist.txt", "#0,Main,3,-1,0\r\n"},
-                                                           {"unicows.dll", otherProgram}});
   const std::string library = temporaryFolder() + "veldsetup\\unicows.dll";
   struct Case {
     const char* name;
@@ -255,8 +259,6 @@ TEST_F(InstallerProgram, ShowsEachFailureWithItsTextAndCode) {
        stopText(kInstallerTextSizeError, "filelist.zip", -8), -8},
       {"a library that does not load", {{"filelist.zip", noLibrary}, {"instinfo.txt", headerFor(noLibrary)}},
        stopText(kInstallerTextCannotLoad, library, -111), -111},
-      {"a library without the entry points", {{"filelist.zip", noEntries}, {"instinfo.txt", headerFor(noEntries)}},
-       stopText(kInstallerTextCannotLoad, library, -112), -112},
   };
   DeleteFileA(library.c_str());
   RemoveDirectoryA((temporaryFolder() + "veldsetup").c_str());
@@ -338,6 +340,7 @@ TEST_F(InstallerProgram, CancelSuspendsTheWorkerWhileItAsks) {
   ASSERT_NE(nullptr, cancel.window);
   EXPECT_EQ(1, suspendedThreads(id));
   answer(cancel, IDNO);
+  for (int tries = 0; tries < 100 && IsWindow(cancel.window); ++tries) Sleep(50);
   for (int tries = 0; tries < 100 && suspendedThreads(id) != 0; ++tries) Sleep(50);
   EXPECT_EQ(0, suspendedThreads(id));
 
