@@ -126,11 +126,17 @@ std::string shippedImage() {
   return image;
 }
 
+// The installer image filled up to the size of one that carries a package: it runs in place.
+std::string largeImage() {
+  std::string image = shippedImage();
+  image.resize(370000, '\0');
+  return image;
+}
+
 // The installer image, filled up to the size of one that carries a package, then the
 // given files, their directory and the trailer.
 std::string singleExe(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string exe = shippedImage();
-  exe.resize(370000, '\0');
+  std::string exe = largeImage();
   std::string records;
   for (const auto& f : files) {
     uint8_t record[64];
@@ -201,15 +207,13 @@ TEST_F(InstallerProgram, ASmallImageRunsACopyFromTheTemporaryFolderWithItsComman
 
 TEST_F(InstallerProgram, RunsInPlaceWhenItIsTheCopyOrCarriesAPackage) {
   const std::string copyUpper = temporaryFolder() + "VELDSETUP.EXE";
-  std::string large = shippedImage();
-  large.resize(370000, '\0');
   struct Case {
     const char* name;
     std::string path;
     std::string image;
   } cases[] = {
       {"the copy, named in other letters", copyUpper, shippedImage()},
-      {"an image of 370000 bytes", folder / "large.exe", large},
+      {"an image of 370000 bytes", folder / "large.exe", largeImage()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,9 +231,7 @@ TEST_F(InstallerProgram, RunsInPlaceWhenItIsTheCopyOrCarriesAPackage) {
 }
 
 TEST_F(InstallerProgram, UninstallWithoutAFolderClosesAtOnce) {
-  std::string large = shippedImage();
-  large.resize(370000, '\0');
-  ASSERT_TRUE(writeFile(folder / "setup.exe", large));
+  ASSERT_TRUE(writeFile(folder / "setup.exe", largeImage()));
   PROCESS_INFORMATION process;
   ASSERT_TRUE(start(folder / "setup.exe", "/uninstall=5", &process));
   DWORD exitCode = 1;
@@ -323,9 +325,7 @@ TEST_F(InstallerProgram, AcquiresThePackageOfARealSingleExe) {
 // Cancel suspends the worker (here waiting in the uninstall question) while it asks;
 // No lets it go on, Yes ends the run.
 TEST_F(InstallerProgram, CancelSuspendsTheWorkerWhileItAsks) {
-  std::string large = shippedImage();
-  large.resize(370000, '\0');
-  ASSERT_TRUE(writeFile(folder / "setup.exe", large));
+  ASSERT_TRUE(writeFile(folder / "setup.exe", largeImage()));
   PROCESS_INFORMATION process;
   ASSERT_TRUE(start(folder / "setup.exe", "/uninstall=5,C:\\X", &process));
   DWORD id = process.dwProcessId;
