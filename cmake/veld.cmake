@@ -24,4 +24,8 @@ endfunction()
 # Code that the installer links is built without exceptions or RTTI (size budget).
 function(veld_no_exceptions target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  if(WIN32)
+    # Nothing unwinds through this code: its unwind tables would be a third of the image.
+    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+  endif()
 endfunction()

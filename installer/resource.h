@@ -1,11 +1,14 @@
-// Resource ids of veldsetup, in its resource file and in the tests that drive its window.
+// Resource ids of veldsetup, in its resource file and in the tests that drive its windows.
 #pragma once
 
-#define IDD_MAIN 100          // the main window: a dialog titled "VeldSetup"
-#define IDT_WEB_ADDRESS 1001  // static text: the web address written into the image
-#define IDT_WEB_PATH 1002     // static text: the web path written into the image
-#define IDT_WEB_ADDRESS_LABEL 1003  // its label, from the installer's string table
-#define IDT_WEB_PATH_LABEL 1004
+#define IDD_PROGRESS 102      // the progress window that owns the run
+#define IDD_INITIALIZING 149  // the box shown while the program starts
+#define IDC_STATUS 1001         // status line
+#define IDC_BAR_CURRENT 1002    // progress bar of the current step
+#define IDC_BAR_TOTAL 1003      // progress bar of the whole run
+#define IDC_PROGRESS_TEXT 1004  // "%8u/%u Kb" during a download
+#define IDC_TOTAL_LABEL 1010    // "Total progression"
+#define IDC_INITIALIZING_TEXT 1011
 
 // The installation options dialog (options.rc) and its pictures.
 #define IDD_OPTIONS 129
