@@ -35,26 +35,25 @@ cp -r "$top/examples/demo" "$work/demo"
   exit 1
 }
 
-# Waits for the window titled $1 of the process $2 and dumps it to $3. Only that
-# process's window is looked for: other programs may show windows of the same title on
-# the shared display.
+# Waits for the window titled $1 and dumps it to $2; prints the process that shows it.
+# The installer may relaunch itself from the temporary folder, so the window is looked
+# for by its title; the tests that start installers hold one lock, so no other program
+# shows such a window meanwhile. A window not painted yet is one flat colour: it is
+# dumped again until it has its texts (a loaded machine can take seconds).
 dump_window() {
-  local title=$1 pid=$2 out=$3 id=
+  local title=$1 out=$2 id= painted=
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && break
-    sleep 0.1
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
+    # The screen's pixels in the window's place: a box the window shows over itself is
+    # in the picture too (a dump of the window alone leaves its place black).
+    if [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" &&
+       import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -alpha off "PNG24:$out" 2>/dev/null; then
+      if [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ]; then painted=1; break; fi
+    fi
+    sleep 0.2
   done
-  [ -n "$id" ] || { echo "$0: no window \"$title\"" >&2; return 1; }
-  # A window not painted yet is one flat colour: dump again until it has its texts
-  # (a loaded machine can take seconds for the first paint).
-  for _ in $(seq 40); do
-    sleep 0.5
-    xwd -silent -id "$id" -out "$work/window.xwd" || continue
-    pictures xwd-to-png "$work/window.xwd" "$out"
-    [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ] && break
-  done
-  xdotool key --window "$id" Escape 2>/dev/null || true
+  [ -n "$painted" ] || { echo "$0: no painted window \"$title\"" >&2; return 1; }
+  xdotool getwindowpid "$id" 2>/dev/null || true
 }
 
 # Waits up to ten seconds for process $1 to end, then ends it: a key lost on a busy
@@ -77,7 +76,8 @@ export DISPLAY
 # The installer of the web installation, as the end user starts it today.
 "$run" "$work/demo/output/web/setup.exe" </dev/null >/dev/null 2>&1 &
 installer_pid=$!
-dump_window VeldSetup "$installer_pid" "$images/installer-window.png"
+shown_by=$(dump_window VeldSetup "$images/installer-window.png")
+if [ -n "$shown_by" ]; then kill "$shown_by" 2>/dev/null || true; fi
 end_process "$installer_pid"
 installer_pid=
 
