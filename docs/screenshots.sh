@@ -23,6 +23,10 @@ work=$(mktemp -d)
 installer_pid=
 finish() {
   if [ -n "$installer_pid" ]; then kill "$installer_pid" 2>/dev/null || true; fi
+  # A copy started from the temporary folder is not our child: end it by its window.
+  for id in $(xdotool search --name '^VeldSetup$' 2>/dev/null); do
+    kill "$(xdotool getwindowpid "$id" 2>/dev/null)" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap finish EXIT
@@ -43,13 +47,17 @@ cp -r "$top/examples/demo" "$work/demo"
 dump_window() {
   local title=$1 out=$2 id= painted=
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
-    # The screen's pixels in the window's place: a box the window shows over itself is
-    # in the picture too (a dump of the window alone leaves its place black).
-    if [ -n "$id" ] && eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" &&
-       import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -alpha off "PNG24:$out" 2>/dev/null; then
-      if [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ]; then painted=1; break; fi
-    fi
+    # The window and the boxes it shows share the title: take the first one painted.
+    for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+      # The screen's pixels in the window's place: a box the window shows over itself
+      # is in the picture too (a dump of the window alone leaves its place black).
+      if eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" && [ "${WIDTH:-0}" -ge 200 ] &&
+         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "PNG24:$out" 2>/dev/null &&
+         [ "$(identify -format %k "$out" 2>/dev/null || echo 0)" -gt 8 ]; then
+        painted=1
+        break 2
+      fi
+    done
     sleep 0.2
   done
   [ -n "$painted" ] || { echo "$0: no painted window \"$title\"" >&2; return 1; }
