@@ -24,7 +24,7 @@ bool shouldRelaunch(const std::string& modulePath, const std::string& relaunchPa
 }
 
 std::string relaunchCommand(const std::string& relaunchPath, const char* commandLine) {
-  std::string command = relaunchPath;
+  std::string command = "\"" + relaunchPath + "\"";
   if (commandLine != nullptr && *commandLine != '\0') {
     command += ' ';
     command += commandLine;

@@ -20,8 +20,9 @@ std::string relaunchPath(const std::string& temporaryFolder);
 bool shouldRelaunch(const std::string& modulePath, const std::string& relaunchPath, bool sizeKnown,
                     uint64_t imageSize);
 
-// The command that starts the copy: its path, and a blank and the command line when
-// there is one.
+// The command that starts the copy: its path in quotes (a temporary folder under a
+// user name with a blank would otherwise start another program), and a blank and the
+// command line when there is one.
 std::string relaunchCommand(const std::string& relaunchPath, const char* commandLine);
 
 }  // namespace installer

@@ -54,8 +54,10 @@ TEST(Relaunch, CopiesASmallImageThatIsNotYetTheCopy) {
     SCOPED_TRACE(c.module);
     EXPECT_EQ(c.relaunch, shouldRelaunch(c.module, copy, c.sizeKnown, c.size));
   }
-  EXPECT_EQ(copy, relaunchCommand(copy, ""));
-  EXPECT_EQ(copy + " /uninstall=5,C:\\a b", relaunchCommand(copy, "/uninstall=5,C:\\a b"));
+  // Quoted: "C:\Users\John Smith\..." must not start "C:\Users\John.exe".
+  const std::string spaced = relaunchPath("C:\\Users\\John Smith\\Temp\\");
+  EXPECT_EQ("\"" + spaced + "\"", relaunchCommand(spaced, ""));
+  EXPECT_EQ("\"" + copy + "\" /uninstall=5,C:\\a b", relaunchCommand(copy, "/uninstall=5,C:\\a b"));
 }
 
 }  // namespace
