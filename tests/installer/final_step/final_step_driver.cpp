@@ -7,6 +7,7 @@
 //   uninstall DIR             the uninstall's last step for DIR
 //   mark FILE WORD            appends WORD and a line end to FILE (the launched program)
 //   refused OUT FOLDER...     "1" or "0" and the folder, a line each
+//   short OUT PATH            the short name of PATH
 //   start-uninstall           starts the registered uninstall command and waits
 //   /uninstall=...            what the installer reads from such a command line goes
 //                             to read_back.txt in the folder it names
@@ -157,5 +158,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   if (mode == "mark" && argc == 4) return writeText(argv[2], std::string(argv[3]) + "\n", true) ? 0 : 2;
   if (mode == "refused" && argc >= 3) return refused(argv[2], argc - 3, argv + 3);
   if (mode == "start-uninstall") return startUninstall();
+  if (mode == "short" && argc == 4) {
+    char name[MAX_PATH] = "";
+    DWORD length = GetShortPathNameA(argv[3], name, sizeof name);
+    return length > 0 && length < sizeof name && writeText(argv[2], name) ? 0 : 2;
+  }
   return 1;
 }

@@ -132,8 +132,12 @@ def main():
 
         # The folders no installation may take, as the real system names them.
         profile = desktop.rsplit("\\", 1)[0]
+        short_file = os.path.join(work, "short.txt")
+        check("short name", 0, driver.run("short", short_file, "C:\\Program Files")[0])
+        short = open(short_file, encoding="cp1252").read()
+        check("a short name that differs", True, short.upper() != "C:\\PROGRAM FILES")
         cases = {"C:\\": 1, "c:": 1, "Z:\\": 1, "C:\\windows": 1, "C:\\WINDOWS\\system32\\": 1,
-                 "C:\\Program Files": 1, "C:\\PROGRA~1": 1, "\\\\?\\C:\\Windows": 1, desktop: 1,
+                 "C:\\Program Files": 1, short: 1, short + "\\Demo": 0, "\\\\?\\C:\\Windows": 1, desktop: 1,
                  desktop + "\\": 1, profile: 1, "C:\\users": 1, "C:\\Program Files\\Demo": 0,
                  desktop + "\\Game": 0, driver.path(folder): 0}
         out = os.path.join(work, "refused.txt")
