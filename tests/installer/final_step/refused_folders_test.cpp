@@ -76,6 +76,26 @@ TEST(RefusedFolders, AnyFormTheSystemKnowsCounts) {
   EXPECT_TRUE(isRefusedInstallFolder("C:\\Program Files", {"C:\\PROGRA~1", "C:\\Program Files"}));
 }
 
+TEST(RefusedFolders, EveryShortTextOfPathCharactersGivesAnAnswer) {
+  // Whatever the user types: every text of up to five characters from those that
+  // shape a path, read to its end (the sanitizers watch), and each form stable.
+  const char alphabet[] = {'\\', '/', '.', ':', '?', 'C', 'u', 'N', ' ', '\xe9'};
+  const size_t n = sizeof alphabet;
+  for (size_t length = 0; length <= 5; ++length) {
+    size_t combinations = 1;
+    for (size_t i = 0; i < length; ++i) combinations *= n;
+    for (size_t k = 0; k < combinations; ++k) {
+      std::string text;
+      for (size_t i = 0, rest = k; i < length; ++i, rest /= n) text += alphabet[rest % n];
+      const std::string comparable = comparableFolder(text);
+      ASSERT_EQ(comparable, comparableFolder(comparable)) << text;
+      if (comparable.empty()) {
+        ASSERT_TRUE(isRefusedInstallFolder(text, kProtected)) << text;
+      }
+    }
+  }
+}
+
 TEST(RefusedFolders, TheMessageNamesTheFolderInBothLanguages) {
   for (int language : {texts::kEnglish, texts::kFrench}) {
     texts::setLanguage(language);
