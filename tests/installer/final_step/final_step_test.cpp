@@ -13,6 +13,7 @@
 #include "installer/core/uninstall_entry.h"
 #include "platform/faults.h"
 #include "platform/platform.h"
+#include "strings/texts.h"
 #include "tests/support/temp_directory.h"
 
 namespace installer {
@@ -83,6 +84,7 @@ ShortcutRequest shortcut(const char* title, const char* first, const char* secon
 class FinalStep : public ::testing::Test {
  protected:
   FinalStep() {
+    texts::setLanguage(texts::kEnglish);  // the messages below are the English ones
     platform::directoryCreate(temp.path("programs").c_str());
     platform::directoryCreate(temp.path("desktop").c_str());
     platform::directoryCreate(temp.path("App").c_str());

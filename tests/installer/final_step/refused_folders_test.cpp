@@ -97,13 +97,14 @@ TEST(RefusedFolders, EveryShortTextOfPathCharactersGivesAnAnswer) {
 }
 
 TEST(RefusedFolders, TheMessageNamesTheFolderInBothLanguages) {
+  const int before = texts::language();
   for (int language : {texts::kEnglish, texts::kFrench}) {
     texts::setLanguage(language);
     const std::string message = refusedFolderMessage("C:\\Program Files");
     EXPECT_EQ(0u, message.find("C:\\Program Files ")) << message;
     EXPECT_GT(message.size(), 60u);
   }
-  texts::setLanguage(texts::kEnglish);
+  texts::setLanguage(before);
 }
 
 }  // namespace
