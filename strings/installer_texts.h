@@ -46,6 +46,7 @@ enum InstallerText {
   kInstallerTextChecking = 39,  // "Checking..."
   kInstallerTextDoneRestart = 40,  // "Installation done. "
   kInstallerTextCannotLoad = 41,  // "Cannot load library %s"
+  kInstallerTextRefusedFolder = 42,  // "%s cannot be an installation folder..."
   kInstallerTextWebAddress = 200,  // "Web address:"
   kInstallerTextWebPath = 201,     // "Web path:"
 };
