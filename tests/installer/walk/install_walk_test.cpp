@@ -146,7 +146,7 @@ TEST_F(InstallWalkTest, UninstallRunsTheFlaggedProgramBeforeDeletingIt) {
   EXPECT_EQ("App", queues.shortcuts[0].title);
   EXPECT_TRUE(queues.launches.empty());
   EXPECT_EQ(kInstallerTextDeleting, progress.statuses[1]);
-  EXPECT_EQ((std::vector<int>{20, 20}), std::vector<int>(progress.totals.begin(), progress.totals.begin() + 2));
+  EXPECT_EQ(std::vector<int>{20}, progress.totals);  // Features removed do not move it
 }
 
 TEST_F(InstallWalkTest, EmptiedInstallationFolderGoesToo) {
