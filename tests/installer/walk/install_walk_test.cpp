@@ -82,6 +82,29 @@ TEST_F(InstallWalkTest, FreshInstallPutsEveryFileWithItsPackagedTime) {
             firstSet);
 }
 
+// The scanner of the options dialog still reading the disk: the walk says so and waits
+// for it, in steps of 100 ms, at most 20 seconds.
+TEST_F(InstallWalkTest, WaitsForThePendingScan) {
+  struct Scan : PendingScan {
+    bool pending() override { return true; }
+    bool waitFor(int milliseconds) override {
+      waited += milliseconds;
+      return finishAfter > 0 && waited >= finishAfter;
+    }
+    int waited = 0, finishAfter = 300;
+  } slow;
+  scan = &slow;
+  ASSERT_EQ(kWalkDone, walk(kEverything)) << state.errorMessage;
+  EXPECT_EQ(300, slow.waited);
+  EXPECT_EQ(kInstallerTextSearching, progress.statuses[0]);
+  EXPECT_EQ(15, progress.totals[0]);
+
+  slow.waited = 0;
+  slow.finishAfter = 0;  // never ends: the walk goes on after 20 seconds
+  ASSERT_EQ(kWalkDone, walk(kEverything)) << state.errorMessage;
+  EXPECT_EQ(20000, slow.waited);
+}
+
 TEST_F(InstallWalkTest, FeaturesLeftOutDoNotMoveTheTotalBar) {
   ASSERT_EQ(kWalkDone, walk({kFixed, kSelected, kNotSelected})) << state.errorMessage;
   EXPECT_EQ((std::vector<int>{20, 20, 55, 58, 90}), progress.totals);

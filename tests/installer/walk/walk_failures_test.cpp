@@ -118,25 +118,42 @@ TEST_F(WalkFailureTest, LanguageFilterThatFails) {
   EXPECT_EQ(1460u, state.systemError);
 }
 
-// Every file opening, one after the other, made to fail: each stop is one of the
-// walk's codes with its message, and leaves nothing behind; the time of a filtered
-// file that cannot be read or put back has its own codes.
-TEST_F(WalkFailureTest, EveryOpeningThatFails) {
-  std::set<int> seen;
-  for (int allowed = 0; allowed < 200; ++allowed) {
-    reset();
-    platform::faultFailOpens(allowed, platform::kErrSharing);
-    int code = walk(kEverything);
-    platform::faultReset();
-    if (code == kWalkDone) break;
-    SCOPED_TRACE(allowed);
-    expectFailure(code, code);
-    EXPECT_FALSE(state.errorMessage.empty());
-    seen.insert(code);
+// Every file call of one kind, one after the other, made to fail: each stop is one of
+// the walk's codes with its message and leaves nothing behind. Answers the codes seen.
+class WalkFaultSweep : public WalkFailureTest {
+ protected:
+  std::set<int> sweep(void (*arm)(int allowed)) {
+    std::set<int> seen;
+    for (int allowed = 0; allowed < 500; ++allowed) {
+      reset();
+      arm(allowed);
+      int code = walk(kEverything);
+      platform::faultReset();
+      if (code == kWalkDone) return seen;
+      SCOPED_TRACE(allowed);
+      expectFailure(code, code);
+      EXPECT_FALSE(state.errorMessage.empty());
+      seen.insert(code);
+    }
+    ADD_FAILURE() << "the walk never got through";
+    return seen;
   }
+};
+
+// The time of a filtered file that cannot be read or put back has its own codes.
+TEST_F(WalkFaultSweep, EveryOpeningThatFails) {
   EXPECT_EQ((std::set<int>{kWalkNoArchive, kWalkCannotCreateArchive, kWalkCannotCount, kWalkCannotName,
                            kWalkCannotExtract, kWalkCannotReadTime, kWalkCannotRestoreTime}),
-            seen);
+            sweep([](int allowed) { platform::faultFailOpens(allowed, platform::kErrSharing); }));
+}
+
+TEST_F(WalkFaultSweep, EveryWriteAndReadThatFails) {
+  EXPECT_EQ((std::set<int>{kWalkCannotWriteArchive, kWalkCannotExtract}),
+            sweep([](int allowed) { platform::faultFailWrites(allowed, platform::kErrDiskFull); }));
+  const std::set<int> reads = sweep([](int allowed) { platform::faultFailReads(allowed, platform::kErrOther); });
+  EXPECT_TRUE(reads.count(kWalkNoArchive));
+  EXPECT_TRUE(reads.count(kWalkCannotCount));
+  EXPECT_TRUE(reads.count(kWalkCannotExtract));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ int WalkFixture::walk(const std::vector<Selection>& selection, bool uninstallAll
   runner.starts.clear();
   filter.filtered.clear();
   downloads.clear();
-  WalkPorts ports = {&progress, &boxes, &runner, &filter, nullptr};
+  WalkPorts ports = {&progress, &boxes, &runner, &filter, scan};
   return InstallWalk(*plan, request, state, ports).run(&queues);
 }
 

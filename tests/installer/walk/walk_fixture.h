@@ -106,6 +106,7 @@ class WalkFixture : public builder::build_test::BuildFixture {
   RecordingRunner runner;
   RecordingFilter filter;
   std::vector<std::string> downloads;
+  PendingScan* scan = nullptr;
 };
 
 }  // namespace walk_test
