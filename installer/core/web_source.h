@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <stddef.h>
+
 #include <string>
 
 namespace installer {
@@ -26,6 +28,17 @@ struct WebFailure {
   uint32_t systemError = 0;
 };
 
+// Where a download in pieces puts each piece as it arrives (an archive written
+// straight to its file, so that memory does not grow with it). False when the piece
+// could not be kept: the download stops, and the sink knows why.
+class DownloadSink {
+ public:
+  virtual bool take(const char* bytes, size_t size) = 0;
+
+ protected:
+  ~DownloadSink() = default;
+};
+
 class WebSource {
  public:
   virtual ~WebSource() = default;
@@ -42,6 +55,17 @@ class WebSource {
   // *failure set.
   virtual bool download(const std::string& object, int64_t* size, std::string* content,
                         DownloadProgress* progress, int from, int to, WebFailure* failure) = 0;
+
+  // The same for an object of known size, handed to `sink` piece by piece with the
+  // same checks, progress and failures; never more than `size` bytes reach the sink.
+  // False with *failure set, or with an empty failure when the sink refused a piece.
+  // A source that can only fetch whole objects passes the whole object on at the end.
+  virtual bool downloadInPieces(const std::string& object, int64_t size, DownloadSink* sink,
+                                DownloadProgress* progress, int from, int to, WebFailure* failure) {
+    std::string content;
+    if (!download(object, &size, &content, progress, from, to, failure)) return false;
+    return sink->take(content.data(), content.size());
+  }
 };
 
 }  // namespace installer

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <memory>
+
 #include "installer/core/web_address.h"
 #include "installer/win32/internet_error.h"
 #include "platform/memory.h"
@@ -75,9 +77,27 @@ class Request {
     if (handle_) InternetCloseHandle(handle_);
   }
   HINTERNET get() const { return handle_; }
+  HINTERNET release() {
+    HINTERNET handle = handle_;
+    handle_ = nullptr;
+    return handle;
+  }
 
  private:
   HINTERNET handle_;
+};
+
+// A whole object kept as text.
+class TextSink : public DownloadSink {
+ public:
+  explicit TextSink(std::string* text) : text_(text) {}
+  bool take(const char* bytes, size_t size) override {
+    text_->append(bytes, size);
+    return true;
+  }
+
+ private:
+  std::string* text_;
 };
 
 // Sends the request; its HTTP status in *status. False with the error in *code.
@@ -130,16 +150,12 @@ int WinInetSource::connect(const std::string& server, WebFailure* failure) {
   return 0;
 }
 
-bool WinInetSource::download(const std::string& object, int64_t* size, std::string* content,
-                             DownloadProgress* progress, int from, int to, WebFailure* failure) {
-  // Every failure leaves the progress text empty, as the end of a download does.
-  auto fail = [progress]() {
-    if (progress) progress->setProgressText("");
-    return false;
-  };
+// Opens and sends the GET request of `object`; null with *failure set when that fails
+// or the server does not answer with success.
+void* WinInetSource::openRequest(const std::string& object, WebFailure* failure) {
   if (!connection_) {
     setInternetFailure(ERROR_INTERNET_INCORRECT_HANDLE_STATE, failure);
-    return fail();
+    return nullptr;
   }
   // Always from the server: a cached copy of an older Package would not match.
   DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
@@ -151,48 +167,81 @@ bool WinInetSource::download(const std::string& object, int64_t* size, std::stri
   if (!request.get()) code = GetLastError();
   if (!request.get() || !sendRequest(request.get(), &status, &code)) {
     setInternetFailure(code, failure);
-    return fail();
+    return nullptr;
   }
   if (status < 200 || status > 299) {
     setTextFailure(kInstallerTextCannotDownload, object, failure);
-    return fail();
+    return nullptr;
   }
+  return request.release();
+}
 
-  if (*size < 0) {
-    if (!memoryAvailable(kUnknownSizeRead, *content)) {
+bool WinInetSource::download(const std::string& object, int64_t* size, std::string* content,
+                             DownloadProgress* progress, int from, int to, WebFailure* failure) {
+  if (*size >= 0) {
+    // One byte more than expected, so that a longer answer shows.
+    if (!memoryAvailable(static_cast<uint64_t>(*size) + 1, *content)) {
       setTextFailure(kInstallerTextNoMemory, object, failure);
-      return fail();
+      if (progress) progress->setProgressText("");
+      return false;
     }
-    content->assign(kUnknownSizeRead, '\0');
-    DWORD got = 0;
-    if (!readWhole(request.get(), &(*content)[0], kUnknownSizeRead, &got, &code)) {
-      setInternetFailure(code, failure);
-      return fail();
-    }
-    content->resize(got);
-    *size = got;
-    return true;
+    content->clear();
+    content->reserve(static_cast<size_t>(*size) + 1);
+    TextSink sink(content);
+    return downloadInPieces(object, *size, &sink, progress, from, to, failure);
   }
+  Request request(static_cast<HINTERNET>(openRequest(object, failure)));
+  if (!request.get() || !memoryAvailable(kUnknownSizeRead, *content)) {
+    if (request.get()) setTextFailure(kInstallerTextNoMemory, object, failure);
+    if (progress) progress->setProgressText("");
+    return false;
+  }
+  content->assign(kUnknownSizeRead, '\0');
+  DWORD got = 0;
+  DWORD code = 0;
+  if (!readWhole(request.get(), &(*content)[0], kUnknownSizeRead, &got, &code)) {
+    setInternetFailure(code, failure);
+    if (progress) progress->setProgressText("");
+    return false;
+  }
+  content->resize(got);
+  *size = got;
+  return true;
+}
 
-  const uint64_t expected = static_cast<uint64_t>(*size);
-  // One byte more than expected, so that a longer answer shows.
-  if (!memoryAvailable(expected + 1, *content)) {
+bool WinInetSource::downloadInPieces(const std::string& object, int64_t size, DownloadSink* sink,
+                                     DownloadProgress* progress, int from, int to, WebFailure* failure) {
+  // Every failure leaves the progress text empty, as the end of a download does.
+  auto fail = [progress]() {
+    if (progress) progress->setProgressText("");
+    return false;
+  };
+  Request request(static_cast<HINTERNET>(openRequest(object, failure)));
+  if (!request.get()) return fail();
+  std::unique_ptr<void, platform::MemoryFree> buffer(platform::memoryAllocate(kPiece));
+  if (!buffer) {
     setTextFailure(kInstallerTextNoMemory, object, failure);
     return fail();
   }
-  content->assign(static_cast<size_t>(expected + 1), '\0');
+  char* piece = static_cast<char*>(buffer.get());
+  const uint64_t expected = size < 0 ? 0 : static_cast<uint64_t>(size);
   if (progress) showKb(progress, 0, expected);
-  // Reads until the answer ends or has brought one byte more than expected.
+  // Reads until the answer ends or has brought one byte more than expected; the sink
+  // never gets more than expected.
   uint64_t done = 0;
   for (;;) {
     uint64_t left = expected + 1 - done;
     DWORD part = 0;
-    if (!InternetReadFile(request.get(), &(*content)[static_cast<size_t>(done)],
-                          left < kPiece ? static_cast<DWORD>(left) : kPiece, &part)) {
+    if (!InternetReadFile(request.get(), piece, left < kPiece ? static_cast<DWORD>(left) : kPiece, &part)) {
       setInternetFailure(GetLastError(), failure);
       return fail();
     }
     if (part == 0) break;
+    uint64_t kept = expected - done < part ? expected - done : part;
+    if (kept > 0 && !sink->take(piece, static_cast<size_t>(kept))) {
+      *failure = WebFailure();
+      return fail();
+    }
     done += part;
     if (done > expected) break;
     if (progress) {
@@ -206,7 +255,6 @@ bool WinInetSource::download(const std::string& object, int64_t* size, std::stri
     return fail();
   }
   if (progress && expected == 0) progress->setCurrentBar(to);
-  content->resize(static_cast<size_t>(expected));
   if (progress) progress->setProgressText("");
   return true;
 }

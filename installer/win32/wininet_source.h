@@ -15,9 +15,12 @@ class WinInetSource : public WebSource {
   int connect(const std::string& server, WebFailure* failure) override;
   bool download(const std::string& object, int64_t* size, std::string* content,
                 DownloadProgress* progress, int from, int to, WebFailure* failure) override;
+  bool downloadInPieces(const std::string& object, int64_t size, DownloadSink* sink, DownloadProgress* progress,
+                        int from, int to, WebFailure* failure) override;
 
  private:
   void close();
+  void* openRequest(const std::string& object, WebFailure* failure);
 
   void* root_ = nullptr;        // HINTERNET of InternetOpenA
   void* connection_ = nullptr;  // HINTERNET of InternetConnectA

@@ -134,6 +134,41 @@ TEST_F(WebDownload, AnswersThatStopTheRunNameTheObject) {
   EXPECT_TRUE(fetch("/data/5", 5)) << failure_.message;
 }
 
+// An archive written as it arrives: the same bytes, never more than expected, and a
+// sink that cannot keep a piece stops the download without a message of the source.
+TEST_F(WebDownload, PiecesReachTheSinkAsTheyArrive) {
+  class Pieces : public installer::DownloadSink {
+   public:
+    bool take(const char* bytes, size_t size) override {
+      bytes_.append(bytes, size);
+      ++count;
+      return count <= refuseAfter;
+    }
+    std::string bytes_;
+    size_t count = 0, refuseAfter = 1000;
+  };
+  connectTo(ports_.http);
+  Pieces pieces;
+  Recorder progress;
+  ASSERT_TRUE(source_.downloadInPieces("/slow/150000", 150000, &pieces, &progress, 0, 100, &failure_))
+      << failure_.message;
+  EXPECT_TRUE(pieces.bytes_ == web_test::pattern(150000));
+  EXPECT_EQ(100, progress.bars.back());
+  EXPECT_EQ("", progress.texts.back());
+
+  Pieces tooLong;
+  EXPECT_FALSE(source_.downloadInPieces("/data/1001", 1000, &tooLong, nullptr, 0, 100, &failure_));
+  EXPECT_EQ("File size error on /data/1001", failure_.message);
+  EXPECT_EQ(1000u, tooLong.bytes_.size());
+
+  Pieces refusing;
+  refusing.refuseAfter = 0;
+  EXPECT_FALSE(source_.downloadInPieces("/data/2500000", 2500000, &refusing, nullptr, 0, 100, &failure_));
+  EXPECT_EQ(1u, refusing.count);
+  EXPECT_EQ("", failure_.message);
+  EXPECT_TRUE(fetch("/data/5", 5)) << failure_.message;  // the connection is still good
+}
+
 TEST_F(WebDownload, MemoryThatCannotBeHadIsTheInstallersMessage) {
   connectTo(ports_.http);
   const std::string noMemory = texts::installerText(kInstallerTextNoMemory);
