@@ -292,5 +292,32 @@ TEST_F(DemoInstallers, TheWebInstallationDownloadsItsPackageAndCancelEndsTheRun)
   EXPECT_FALSE(fileExists(requestFile()));
 }
 
+// Asks installer_screenshots.sh for a picture of the screen and waits until it is taken.
+bool takePicture(const std::string& handshake, const char* name) {
+  const std::string taken = handshake + "\\taken";
+  DeleteFileA(taken.c_str());
+  if (!writeFile(handshake + "\\want.partial", name) ||
+      !MoveFileA((handshake + "\\want.partial").c_str(), (handshake + "\\want").c_str()))
+    return false;
+  return waitForFile(taken, 20000);
+}
+
+// The progress window and the options dialog of the single-exe, for a person to look
+// at (in the language of the locale installer_screenshots.sh gives).
+TEST_F(DemoInstallers, Screenshots) {
+  const char* shots = getenv("VELD_INSTALLER_SHOTS");
+  if (shots == nullptr) GTEST_SKIP() << "pictures are taken by installer_screenshots.sh";
+  const std::string handshake = windowsPath((std::string("Z:") + shots).c_str());
+  HWND options = startAndWaitForOptions(built_->singleExe);
+  ASSERT_NE(nullptr, options);
+  EXPECT_TRUE(takePicture(handshake, "options"));
+  // The progress window waits behind the dialog: the dialog steps aside for its picture.
+  ShowWindow(options, SW_HIDE);
+  EXPECT_TRUE(takePicture(handshake, "progress"));
+  ShowWindow(options, SW_SHOW);
+  PostMessageA(options, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(kAcquiredOnly, finish());
+}
+
 }  // namespace
 }  // namespace programs_test
