@@ -1,7 +1,8 @@
 // The demo's installers under Wine reach the options dialog: the single-exe and the web
-// installation, whose Package the loopback server serves. The rows, the disk space and
-// the request that Install hands on are read from the real program, which writes the
-// request into the file VELDSETUP_REQUEST_FILE names.
+// installation, whose Package the loopback server serves, and the uninstall form over an
+// installation folder. The rows, the disk space and the request that Install hands on
+// are read from the real program, which writes the request into the file
+// VELDSETUP_REQUEST_FILE names.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -172,9 +173,10 @@ class DemoInstallers : public ::testing::Test {
 
   // Runs the installer from the temporary folder, where it runs in place, and waits
   // for its options dialog with both passes done.
-  HWND startAndWaitForOptions(const std::string& installer) {
+  HWND startAndWaitForOptions(const std::string& installer, const std::string& arguments = "") {
     EXPECT_TRUE(CopyFileA(installer.c_str(), copy().c_str(), FALSE));
-    if (!start(copy(), "", &process_)) return nullptr;
+    if (!start(copy(), arguments, &process_)) return nullptr;
+    if (!arguments.empty()) answer(waitForBox(process_.dwProcessId), IDYES);  // the uninstall question
     HWND options = waitForDialog(process_.dwProcessId, IDC_OPTIONS_FEATURES, 30000);
     if (options == nullptr) return nullptr;
     for (int tries = 0; tries < 400; ++tries) {
@@ -290,6 +292,38 @@ TEST_F(DemoInstallers, TheWebInstallationDownloadsItsPackageAndCancelEndsTheRun)
   answer(stop, IDOK);
   EXPECT_EQ(static_cast<DWORD>(-14), finish());
   EXPECT_FALSE(fileExists(requestFile()));
+}
+
+// An uninstall reads the Package from the installation folder and opens the dialog in
+// its uninstall form, in the language of the installation; Uninstall asks for
+// everything to go.
+TEST_F(DemoInstallers, AnUninstallShowsTheUninstallFormAndAsksForEverythingToGo) {
+  const std::string installed = folder_ / "Veld Demo";
+  ASSERT_TRUE(CreateDirectoryA(installed.c_str(), nullptr));
+  const std::string web = kDemo + "\\output\\web\\";
+  ASSERT_TRUE(CopyFileA((web + "instinfo.txt").c_str(), (installed + "\\instinfo.txt").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((web + "filelist.zip").c_str(), (installed + "\\filelist.zip").c_str(), FALSE));
+  ASSERT_TRUE(writeFile(installed + "\\demo.txt", std::string(67, 'x')));
+
+  HWND options = startAndWaitForOptions(built_->webSetup, "/uninstall=5," + installed);
+  ASSERT_NE(nullptr, options);
+  const std::string notInstalled = text(kInstallerTextNotInstalled);
+  EXPECT_EQ((std::vector<Row>{{"Program", "0 K", notInstalled, kSelectedImage},
+                              {"          Documentation", "0 K", notInstalled, kNotSelectedImage},
+                              {"Samples", "1.5 M", notInstalled, kNotSelectedImage}}),
+            rowsOf(GetDlgItem(options, IDC_OPTIONS_FEATURES)));
+  EXPECT_EQ(installed, controlText(options, IDC_OPTIONS_DIRECTORY));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(options, IDOK)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(options, IDC_OPTIONS_UNINSTALL)));
+  for (int id : {IDC_OPTIONS_FEATURES, IDC_OPTIONS_DIRECTORY, IDC_OPTIONS_BROWSE, IDC_OPTIONS_LANGUAGE})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, id))) << id;
+
+  PostMessageA(options, WM_COMMAND, IDC_OPTIONS_UNINSTALL, 0);
+  EXPECT_EQ(kAcquiredOnly, finish());
+  std::string request;
+  ASSERT_TRUE(readFile(requestFile(), &request));
+  EXPECT_EQ("language=5\r\ndirectory=" + installed + "\r\nselection=NNN\r\nuninstallAll=1\r\nupgradeWarning=0\r\n",
+            request);
 }
 
 // Asks installer_screenshots.sh for a picture of the screen and waits until it is taken.
