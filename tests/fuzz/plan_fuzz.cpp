@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Always control;
   require(model.runFileInformationPass(1, directory, control));
-  std::vector<char> flags(rows > 0 ? rows : 1, 1);
-  bool* selected = reinterpret_cast<bool*>(flags.data());
+  std::unique_ptr<bool[]> selected(new bool[rows > 0 ? rows : 1]);
+  for (int i = 0; i < rows; ++i) selected[i] = true;
   CheckingSink sink(rows);
-  require(model.runStatusPass(selected, 5, directory, control, sink));
+  require(model.runStatusPass(selected.get(), 5, directory, control, sink));
   return 0;
 }
