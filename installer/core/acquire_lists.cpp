@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "installer/core/placeholders.h"
 #include "package/package_format.h"
 #include "platform/platform.h"
 #include "platform/text_format.h"
@@ -12,39 +13,20 @@ namespace {
 
 std::string textOf(const package::Slice& slice) { return std::string(slice.data, slice.size); }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool matchesNoCase(const std::string& text, size_t at, const char* word) {
-  for (size_t i = 0; word[i] != '\0'; ++i) {
-    if (at + i >= text.size() || lowerAscii(text[at + i]) != lowerAscii(word[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-bool expandProgramFiles(const std::string& path, const std::string& programFiles, std::string* out) {
-  static const char kPlaceholder[] = "<ProgramFiles>";
-  out->clear();
-  for (size_t at = 0; at < path.size();) {
-    if (matchesNoCase(path, at, kPlaceholder)) {
-      *out += programFiles;
-      at += sizeof kPlaceholder - 1;
-    } else {
-      *out += path[at++];
-    }
-  }
-  return out->size() < static_cast<size_t>(platform::kMaxPath);
-}
 
 int readRunHeader(const char* text, size_t length, RunState& state) {
   static const int kCodeByField[] = {0, kHeaderTagWrong, kHeaderNoProduct, kHeaderNoVersion,
                                      kHeaderNoCompany, kHeaderNoDirectory, kHeaderNoFilelistSize};
   package::Header header;
   int missing = package::readHeader(text, length, &header);
-  std::string directory;
+  // The file list's own rule: the run's directory (none yet) and the program files
+  // folder, each followed by a backslash unless the path already has one there.
+  char directory[platform::kMaxPath] = "";
   if (missing == 0 &&
-      !expandProgramFiles(textOf(header.installDirectory), state.programFilesFolder, &directory)) {
+      !expandPlaceholders(textOf(header.installDirectory).c_str(),
+                          PlaceholderValues{state.installDirectory.c_str(), state.programFilesFolder.c_str()},
+                          directory)) {
     missing = 5;
   }
   if (missing != 0) {

@@ -20,13 +20,9 @@ enum HeaderCode {
 };
 
 // Reads the header line into the run's product, version, company, installation
-// directory (with "<ProgramFiles>" expanded), filelist.zip size and excluded-language
-// mask. 0, or a HeaderCode with the run's error message set.
+// directory (its placeholders expanded as the file list's paths are), filelist.zip
+// size and excluded-language mask. 0, or a HeaderCode with the run's error message set.
 int readRunHeader(const char* text, size_t length, RunState& state);
-
-// "<ProgramFiles>" (any letter case) replaced by the folder; false when the result
-// does not fit a path of 260 characters.
-bool expandProgramFiles(const std::string& path, const std::string& programFiles, std::string* out);
 
 // Splits filelist.txt into the run's feature lines ('#'), file-set lines ('$') and file
 // lines (the rest), each with its line end.

@@ -7,27 +7,11 @@
 #pragma once
 #include <stddef.h>
 
+#include "installer/core/languages.h"
+
 namespace installer {
 
-// The languages the options dialog can offer, in the order of its language box. Bit n
-// of the excluded-language mask removes row n; `picture` is the flag's icon resource.
-struct OfferedLanguage {
-  int code;
-  int picture;
-};
-
-inline constexpr OfferedLanguage kOfferedLanguages[8] = {
-    {1, 139},    // English
-    {5, 138},    // French
-    {3, 140},    // Spanish
-    {4, 141},    // German
-    {46, 142},   // Swedish
-    {6, 149},    // Italian
-    {86, 150},   // Chinese
-    {2000, 151}, // Japanese
-};
-inline constexpr int kOfferedLanguageCount = 8;
-
+// Bit n of the excluded-language mask removes row n of kOfferedLanguages (languages.h).
 inline bool languageOffered(unsigned excludedMask, int row) {
   return (excludedMask & (1u << row)) == 0;
 }
@@ -47,12 +31,12 @@ struct FeatureRow {
 
 // Tells a pass whether it may go on; a pass asks between items and returns early when
 // the answer is no (a newer request came in, or the dialog is closing).
-class PassControl {
+class ScanControl {
  public:
   virtual bool keepGoing() const = 0;
 
  protected:
-  ~PassControl() = default;
+  ~ScanControl() = default;
 };
 
 // Receives what the status pass computes, one call per Feature row and one for the
@@ -82,12 +66,12 @@ class OptionsModel {
 
   // The first pass: what is installed already. False when it gave up early.
   virtual bool runFileInformationPass(int language, const char* directory,
-                                      const PassControl& control) = 0;
+                                      const ScanControl& control) = 0;
   // The second pass: each Feature's size and state, and the disk space needed for the
   // selection (one flag per Feature row, fixed ones counted as selected). False when it
   // gave up early; what it reported then is not shown.
   virtual bool runStatusPass(const bool* selected, int language, const char* directory,
-                             const PassControl& control, StatusSink& sink) = 0;
+                             const ScanControl& control, StatusSink& sink) = 0;
 
  protected:
   ~OptionsModel() = default;

@@ -1,15 +1,109 @@
 #include "installer/win32/install_worker.h"
 
+#include <memory>
+#include <string>
+
 #include "installer/core/acquire_package.h"
+#include "installer/core/install_request.h"
+#include "installer/core/languages.h"
+#include "installer/core/plan_options_model.h"
+#include "installer/core/system_code.h"
+#include "installer/win32/options_dialog.h"
 #include "installer/win32/progress_dialog.h"
+#include "platform/text_format.h"
+#include "strings/installer_texts.h"
 
 namespace installer {
 namespace {
 
-// The next step of the run once the Package is in memory: the options dialog, the plan
-// and the installation. Until they are part of the program the run ends here, without
-// claiming an installation.
-int showOptionsAndInstall(ProgressDialog&) { return kRunAcquiredOnly; }
+constexpr int kRunAborted = -14;           // Cancel in the options dialog
+constexpr int kRunNoOptionsDialog = -22;  // the dialog could not be made
+// Names a file that receives the request the options dialog made (the program's tests
+// read it; the run does not depend on it).
+constexpr char kRequestFileVariable[] = "VELDSETUP_REQUEST_FILE";
+
+// The plan the options dialog shows and the model it sees it through.
+struct OptionsRun {
+  OptionsRun(const RunState& state, const PlanChoice& start)
+      : plan(state.featureLines, state.fileLines), model(plan, start, state.uninstallMode, state.excludedLanguages) {}
+  InstallPlan plan;
+  PlanOptionsModel model;
+};
+
+// The choice the dialog opens with: the language of the installation being removed or
+// of the user's locale, this system, the header's directory (the existing
+// installation's when uninstalling), the program files folder.
+PlanChoice startingChoice(const RunState& state) {
+  PlanChoice choice;
+  choice.language = defaultLanguage(state.uninstallMode, state.commandLine.previousLanguage, GetUserDefaultLCID());
+  choice.system = runningSystemCode();
+  choice.installDirectory = state.uninstallMode ? state.commandLine.existingFolder : state.installDirectory;
+  choice.programFiles = state.programFilesFolder;
+  return choice;
+}
+
+std::string describeRequest(const InstallRequest& request) {
+  std::string selection;
+  for (Selection s : request.selection) selection += s == kFixed ? 'F' : s == kSelected ? 'S' : 'N';
+  return platform::formatText("language=%u\r\ndirectory=%s\r\nselection=%s\r\nuninstallAll=%u\r\nupgradeWarning=%u\r\n",
+                              request.choice.language, request.choice.installDirectory, selection,
+                              request.uninstallAll ? 1u : 0u, request.upgradeWarning ? 1u : 0u);
+}
+
+void recordRequest(const InstallRequest& request) {
+  char path[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA(kRequestFileVariable, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  const std::string text = describeRequest(request);
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// Where the install walk takes over, with the plan the dialog showed and the user's
+// request. Until the walk is part of the program the run ends here, without claiming
+// an installation.
+int installRequested(ProgressDialog& dialog, const InstallPlan& plan, const InstallRequest& request) {
+  (void)dialog;
+  (void)plan;
+  recordRequest(request);
+  return kRunAcquiredOnly;
+}
+
+// The options dialog over the plan of the acquired file list; its answer goes on to
+// the install walk.
+int showOptionsAndInstall(ProgressDialog& dialog) {
+  RunState& state = dialog.state();
+  dialog.board().setStatus(kInstallerTextWaitingChoice);
+  dialog.board().setTotalBar(10);
+  std::unique_ptr<OptionsRun> run(new OptionsRun(state, startingChoice(state)));
+  const int features = run->model.featureCount();
+  std::unique_ptr<bool[]> selected(new bool[features > 0 ? features : 1]());
+  OptionsChoice options = {};
+  options.selected = selected.get();
+  INT_PTR answer = runOptionsDialog(GetModuleHandleA(nullptr), dialog.window(), run->model, options);
+  if (answer != IDOK) {
+    // A scanner pass that outlasted the dialog's wait may still read the plan: it stays
+    // until the process ends, which follows the end of the run.
+    run.release();
+    if (answer == IDCANCEL) {
+      state.errorMessage = texts::installerText(kInstallerTextAborted);
+      return kRunAborted;
+    }
+    state.systemError = GetLastError();
+    state.errorMessage = texts::installerText(kInstallerTextNoMemory);
+    return kRunNoOptionsDialog;
+  }
+  InstallRequest request;
+  request.choice = run->model.choiceFor(options.language, options.directory);
+  request.selection = run->model.selectionOf(options.selected);
+  request.uninstallAll = options.uninstallAll;
+  request.upgradeWarning = !options.uninstallAll && run->model.selectedFeatureOutdated();
+  state.installDirectory = request.choice.installDirectory;
+  return installRequested(dialog, run->plan, request);
+}
 
 }  // namespace
 

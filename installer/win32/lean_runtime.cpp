@@ -23,6 +23,7 @@ void __throw_out_of_range(const char*) { abort(); }
 void __throw_out_of_range_fmt(const char*, ...) { abort(); }
 void __throw_invalid_argument(const char*) { abort(); }
 void __throw_bad_function_call() { abort(); }
+void __throw_bad_array_new_length() { abort(); }
 }  // namespace std
 
 void* operator new(size_t size) {

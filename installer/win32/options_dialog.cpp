@@ -161,7 +161,7 @@ void OptionsDialog::fillLanguages() {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
   flagImages = ImageList_Create(kFlagWidth, kFlagHeight, ILC_COLOR8 | ILC_MASK, kOfferedLanguageCount, 0);
   for (const OfferedLanguage& offered : kOfferedLanguages) {
-    HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(offered.picture), IMAGE_ICON,
+    HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(offered.icon), IMAGE_ICON,
                                                kFlagWidth, kFlagHeight, LR_DEFAULTCOLOR));
     ImageList_AddIcon(flagImages, icon);  // a missing picture leaves index gaps: keep order
     if (icon) DestroyIcon(icon);
@@ -170,7 +170,7 @@ void OptionsDialog::fillLanguages() {
   SendMessageA(box, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(flagImages));
   unsigned mask = model.excludedLanguageMask();
   int chosenEntry = -1, firstEntry = -1, entries = 0;
-  for (int row = 0; row < kOfferedLanguageCount; ++row) {
+  for (int row = 0; row < static_cast<int>(kOfferedLanguageCount); ++row) {
     if (!languageOffered(mask, row)) continue;
     COMBOBOXEXITEMA item = {};
     item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM | CBEIF_TEXT;
@@ -180,14 +180,14 @@ void OptionsDialog::fillLanguages() {
     item.lParam = row;
     SendMessageA(box, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     if (firstEntry < 0) firstEntry = entries;
-    if (kOfferedLanguages[row].code == language) chosenEntry = entries;
+    if (static_cast<int>(kOfferedLanguages[row].code) == language) chosenEntry = entries;
     ++entries;
   }
   // A default language that the package does not offer gives way to the first offered
   // one; with none offered the default stays, unseen.
   if (chosenEntry < 0 && firstEntry >= 0) {
     chosenEntry = firstEntry;
-    for (int row = 0; row < kOfferedLanguageCount; ++row) {
+    for (int row = 0; row < static_cast<int>(kOfferedLanguageCount); ++row) {
       if (languageOffered(mask, row)) {
         language = kOfferedLanguages[row].code;
         break;
@@ -264,7 +264,7 @@ void OptionsDialog::onLanguageChange() {
   item.mask = CBEIF_LPARAM;
   item.iItem = entry;
   if (!SendMessageA(box, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return;
-  if (item.lParam < 0 || item.lParam >= kOfferedLanguageCount) return;
+  if (item.lParam < 0 || item.lParam >= static_cast<LPARAM>(kOfferedLanguageCount)) return;
   language = kOfferedLanguages[item.lParam].code;
   request(true);
 }

@@ -16,7 +16,7 @@ struct StatusTexts {
 };
 
 // A pass may go on while its request is the only one outstanding and no stop is asked.
-class CounterControl : public PassControl {
+class CounterControl : public ScanControl {
  public:
   CounterControl(const std::atomic<int>& counter, const std::atomic<bool>& stop)
       : counter_(counter), stop_(stop) {}

@@ -1,5 +1,8 @@
 #include "installer/win32/system_ports.h"
 
+#include "installer/win32/wininet_source.h"
+#include "package/package_format.h"
+
 namespace installer {
 
 bool WindowQuestions::askYesNo(const std::string& question) {
@@ -32,9 +35,14 @@ void UnicowsLibrary::free() {
   beginUpdateResource = updateResource = endUpdateResource = nullptr;
 }
 
-// The one place where the web download is connected to the run: construct the
-// WinInet source here once it is part of the program.
-std::unique_ptr<WebSource> makeWebSource() { return nullptr; }
+// The bare installer image names no server: it has no web source, and a run without an
+// appended Package stops at the connection with the initialisation error.
+std::unique_ptr<WebSource> makeWebSource() {
+  char server[package::kTextAreaSize];
+  package::ownAreaText(package::kWebAddressArea, server);
+  if (server[0] == '\0') return nullptr;
+  return std::unique_ptr<WebSource>(new WinInetSource());
+}
 
 std::string systemErrorText(uint32_t code) {
   char* text = nullptr;

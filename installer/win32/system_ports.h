@@ -34,7 +34,8 @@ class UnicowsLibrary : public ResourceLibrary {
   HMODULE module_ = nullptr;
 };
 
-// The web connection of a web installation; null while this program has none.
+// The web connection of a web installation (WinInet); null when the image names no
+// web server.
 std::unique_ptr<WebSource> makeWebSource();
 
 // The system's text for an error code, with its own line end; empty when it has none.

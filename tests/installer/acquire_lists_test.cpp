@@ -13,7 +13,7 @@ namespace {
 TEST(RunHeader, TakesItsFieldsAndExpandsTheProgramFilesFolder) {
   RunState state;
   state.programFilesFolder = "C:\\Program Files";
-  const char text[] = "VELDSETUP,Demo,1.0,Vendor,<programfiles>\\Demo,3312,6e01c200,01c5f3b0,6,00000000,\r\n";
+  const char text[] = "VELDSETUP,Demo,1.0,Vendor,<ProgramFiles>\\Demo,3312,6e01c200,01c5f3b0,6,00000000,\r\n";
   ASSERT_EQ(0, readRunHeader(text, strlen(text), state));
   EXPECT_EQ("Demo", state.product);
   EXPECT_EQ("1.0", state.version);
@@ -21,6 +21,27 @@ TEST(RunHeader, TakesItsFieldsAndExpandsTheProgramFilesFolder) {
   EXPECT_EQ("C:\\Program Files\\Demo", state.installDirectory);
   EXPECT_EQ(3312u, state.filelistSize);
   EXPECT_EQ(6u, state.excludedLanguages);
+}
+
+// The directory follows the rule of the file list's paths: the placeholder as written,
+// a backslash after it unless one follows, every "/" turned into "\".
+TEST(RunHeader, ExpandsTheDirectoryAsTheFileListsPaths) {
+  const struct {
+    const char* field;
+    const char* directory;
+  } cases[] = {
+      {"<ProgramFiles>Demo", "C:\\Program Files\\Demo"},
+      {"<ProgramFiles>/Veld/Demo", "C:\\Program Files\\Veld\\Demo"},
+      {"<programfiles>\\Demo", "<programfiles>\\Demo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    RunState state;
+    state.programFilesFolder = "C:\\Program Files";
+    const std::string text = std::string("VELDSETUP,Demo,1.0,Vendor,") + c.field + ",12\r\n";
+    ASSERT_EQ(0, readRunHeader(text.data(), text.size(), state));
+    EXPECT_EQ(c.directory, state.installDirectory);
+  }
 }
 
 TEST(RunHeader, RefusesAMissingOrWrongFieldWithItsCode) {

@@ -11,6 +11,7 @@
 
 #include "package/package_format.h"
 #include "platform/text_format.h"
+#include "installer_windows.h"
 #include "programs_support.h"
 #include "resource.h"
 #include "tests/installer/stored_zip.h"
@@ -20,81 +21,8 @@ namespace programs_test {
 namespace {
 
 const std::string kVeldsetup = windowsPath(VELD_VELDSETUP_EXE);
-const std::string kVeldbuild = windowsPath(VELD_VELDBUILD_EXE);
-const std::string kUnicows = windowsPath(VELD_UNICOWS_DLL);
-const std::string kDemoProject = windowsPath(VELD_DEMO_ISF);
-constexpr int kMessageBoxText = 0xFFFF;
 
 const char* text(int id) { return texts::installerText(id); }
-
-std::string temporaryFolder() {
-  char path[MAX_PATH] = "";
-  GetTempPathA(MAX_PATH, path);
-  char longPath[MAX_PATH] = "";
-  GetLongPathNameA(path, longPath, MAX_PATH);
-  return longPath;
-}
-
-bool start(const std::string& program, const std::string& arguments, PROCESS_INFORMATION* process) {
-  std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  *process = PROCESS_INFORMATION{};
-  return CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        process) != FALSE;
-}
-
-struct Box {
-  HWND window = nullptr;
-  DWORD process = 0;
-  std::string text;
-};
-
-struct BoxSearch {
-  DWORD process;  // 0: any process
-  std::string text;  // empty: any text
-  Box found;
-};
-
-BOOL CALLBACK lookAtWindow(HWND window, LPARAM parameter) {
-  BoxSearch& search = *reinterpret_cast<BoxSearch*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (search.process != 0 && owner != search.process) return TRUE;
-  HWND label = GetDlgItem(window, kMessageBoxText);
-  if (!IsWindowVisible(window) || label == nullptr) return TRUE;
-  char content[2048] = "";
-  GetWindowTextA(label, content, sizeof content);
-  if (!search.text.empty() && search.text != content) return TRUE;
-  search.found = {window, owner, content};
-  return FALSE;
-}
-
-// Waits for a message box of the process (0: any) with that text (empty: any).
-Box waitForBox(DWORD process, const std::string& wanted = "", DWORD milliseconds = 15000) {
-  for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-    BoxSearch search = {process, wanted, {}};
-    EnumWindows(lookAtWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found.window != nullptr) return search.found;
-    Sleep(50);
-  }
-  return Box();
-}
-
-void answer(const Box& box, int button) { PostMessageA(box.window, WM_COMMAND, button, 0); }
-
-HWND progressWindow(DWORD process) {
-  for (int tries = 0; tries < 200; ++tries) {
-    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w != nullptr;
-         w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == process && GetDlgItem(w, IDC_BAR_TOTAL) != nullptr) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
 
 // How many threads of the process are suspended now (each asked by suspending it
 // once more and reading the count it had).
@@ -289,39 +217,6 @@ TEST_F(InstallerProgram, ShowsEachFailureWithItsTextAndCode) {
   EXPECT_FALSE(fileExists(temporaryFolder() + "veldsetup")) << "work folder left behind";
 }
 
-// A real single-exe from veldbuild's build of the demo project: the Package is read
-// from the appended directory, the file list extracted, the library loaded, and the
-// window closes quietly (nothing follows the acquisition yet).
-TEST_F(InstallerProgram, AcquiresThePackageOfARealSingleExe) {
-  TempFolder bin;
-  ASSERT_TRUE(CopyFileA(kVeldbuild.c_str(), (bin / "veldbuild.exe").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(kVeldsetup.c_str(), (bin / "setup.exe").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(kUnicows.c_str(), (bin / "unicows.dll").c_str(), FALSE));
-  PROCESS_INFORMATION build;
-  ASSERT_TRUE(start(bin / "veldbuild.exe", "build \"" + kDemoProject + "\"", &build));
-  DWORD exitCode = 1;
-  ASSERT_TRUE(finishProgram(build, 120000, &exitCode));
-  ASSERT_EQ(0u, exitCode) << "the demo build failed";
-  std::string exe = kDemoProject.substr(0, kDemoProject.rfind('\\')) + "\\output\\VeldDemoSetup.exe";
-  ASSERT_TRUE(fileExists(exe));
-
-  const std::string work = temporaryFolder() + "veldsetup";
-  DeleteFileA((work + "\\unicows.dll").c_str());
-  // Small as it is, it would run a copy of itself from the temporary folder: start it
-  // there, where it runs in place.
-  const std::string copy = temporaryFolder() + "veldsetup.exe";
-  ASSERT_TRUE(CopyFileA(exe.c_str(), copy.c_str(), FALSE));
-  PROCESS_INFORMATION process;
-  ASSERT_TRUE(start(copy, "", &process));
-  exitCode = 0;
-  ASSERT_TRUE(finishProgram(process, 20000, &exitCode));
-  EXPECT_EQ(2u, exitCode) << "the acquisition did not end cleanly";
-  EXPECT_TRUE(fileExists(work + "\\unicows.dll"));
-  EXPECT_FALSE(fileExists(work + "\\filelist.txt"));
-  EXPECT_FALSE(fileExists(work + "\\filellist.zip"));
-  EXPECT_EQ(nullptr, waitForBox(process.dwProcessId, "", 100).window);
-}
-
 // Cancel suspends the worker (here waiting in the uninstall question) while it asks;
 // No lets it go on, Yes ends the run.
 TEST_F(InstallerProgram, CancelSuspendsTheWorkerWhileItAsks) {
@@ -331,7 +226,7 @@ TEST_F(InstallerProgram, CancelSuspendsTheWorkerWhileItAsks) {
   DWORD id = process.dwProcessId;
   Box question = waitForBox(id, platform::formatText(text(kInstallerTextReallyUninstall), "C:\\X"));
   ASSERT_NE(nullptr, question.window);
-  HWND window = progressWindow(id);
+  HWND window = waitForDialog(id, IDC_BAR_TOTAL);
   ASSERT_NE(nullptr, window);
   EXPECT_EQ(0, suspendedThreads(id));
 

@@ -19,6 +19,7 @@ Objects (N a byte count; the bytes are i % 251 for i = 0..N-1):
     /slow/N       N bytes in small parts with pauses
     /nolength/N   N bytes without a length, ended by closing
     /headers      the request's headers as text
+    /files/NAME   the file DIR/files/NAME (a Package copied there by a test)
     anything else 404 with a body
 """
 import hashlib
@@ -50,6 +51,7 @@ def pattern(start, count):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    files = None  # the folder /files/ serves
 
     def log_message(self, *args):
         pass
@@ -90,6 +92,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif kind == "nolength":
             self.head(200)
             self.send_pattern(count)
+        elif self.path.startswith("/files/") and self.served_file():
+            pass
         elif self.path == "/headers":
             body = str(self.headers).encode("latin-1")
             self.head(200, len(body))
@@ -98,6 +102,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = b"<html>not here</html>"
             self.head(404, len(body))
             self.wfile.write(body)
+
+
+    def served_file(self):
+        """Sends the file /files/NAME names inside the files folder; False when none."""
+        name = self.path[len("/files/"):]
+        path = os.path.realpath(os.path.join(self.files, name))
+        if not name or not path.startswith(self.files + os.sep) or not os.path.isfile(path):
+            return False
+        body = open(path, "rb").read()
+        self.head(200, len(body))
+        self.wfile.write(body)
+        return True
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -148,6 +164,7 @@ def closed_port():
 
 
 def serve(directory):
+    Handler.files = os.path.realpath(os.path.join(directory, "files"))
     ports = [listen(), listen(os.path.join(directory, "trusted-server")),
              listen(os.path.join(directory, "untrusted-server")), closed_port()]
     with open(os.path.join(directory, "ports.partial"), "w") as f:

@@ -16,7 +16,7 @@ void FakeOptionsModel::featureRow(int index, int, const char*, installer::Featur
   row.mark = features[index].mark;
 }
 
-bool FakeOptionsModel::waitWhileHeld(const installer::PassControl& control) {
+bool FakeOptionsModel::waitWhileHeld(const installer::ScanControl& control) {
   while (hold.load()) {
     if (!control.keepGoing()) return false;
     Sleep(10);
@@ -24,7 +24,7 @@ bool FakeOptionsModel::waitWhileHeld(const installer::PassControl& control) {
   return control.keepGoing();
 }
 
-bool FakeOptionsModel::runFileInformationPass(int, const char*, const installer::PassControl& control) {
+bool FakeOptionsModel::runFileInformationPass(int, const char*, const installer::ScanControl& control) {
   ++fileInfoPasses;
   inPass = true;
   bool done = waitWhileHeld(control);
@@ -34,7 +34,7 @@ bool FakeOptionsModel::runFileInformationPass(int, const char*, const installer:
 
 // Row i weighs i + 1 K; the total counts the selected rows.
 bool FakeOptionsModel::runStatusPass(const bool* selected, int language, const char* directory,
-                                     const installer::PassControl& control,
+                                     const installer::ScanControl& control,
                                      installer::StatusSink& sink) {
   ++statusPasses;
   inPass = true;

@@ -46,12 +46,12 @@ class FakeOptionsModel : public installer::OptionsModel {
   void featureRow(int index, int language, const char* directory,
                   installer::FeatureRow& row) const override;
   bool runFileInformationPass(int language, const char* directory,
-                              const installer::PassControl& control) override;
+                              const installer::ScanControl& control) override;
   bool runStatusPass(const bool* selected, int language, const char* directory,
-                     const installer::PassControl& control, installer::StatusSink& sink) override;
+                     const installer::ScanControl& control, installer::StatusSink& sink) override;
 
  private:
-  bool waitWhileHeld(const installer::PassControl& control);
+  bool waitWhileHeld(const installer::ScanControl& control);
 
   mutable std::mutex lock_;
   Request last_;
