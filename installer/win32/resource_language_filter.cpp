@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "installer/core/program_resources.h"
 #include "installer/core/resource_languages.h"
 
 namespace installer {
@@ -81,6 +82,41 @@ BOOL CALLBACK readType(HMODULE module, LPWSTR type, LONG_PTR context) {
   return !reinterpret_cast<Reading*>(context)->unreadable;
 }
 
+// A program file read through its handle, for the check of its resource tree.
+class OpenProgramFile : public ProgramFileBytes {
+ public:
+  explicit OpenProgramFile(HANDLE file) : file_(file) {
+    DWORD high = 0;
+    DWORD low = GetFileSize(file, &high);
+    size_ = low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR ? 0 : (uint64_t(high) << 32 | low);
+  }
+  uint64_t size() const override { return size_; }
+  bool read(uint64_t offset, void* out, size_t count) override {
+    if (offset > size_ || count > size_ - offset) return false;
+    LONG high = static_cast<LONG>(offset >> 32);
+    if (SetFilePointer(file_, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+      return false;
+    DWORD done = 0;
+    return ReadFile(file_, out, static_cast<DWORD>(count), &done, nullptr) && done == count;
+  }
+
+ private:
+  HANDLE file_;
+  uint64_t size_ = 0;
+};
+
+// The system's loader reads the resource tree unchecked: it is shown only whole trees.
+bool resourceTreeIsWhole(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  OpenProgramFile bytes(file);
+  bool whole = hasWholeResourceTree(bytes);
+  CloseHandle(file);
+  return whole;
+}
+
 // The folder of a path, with its backslash; "" for a bare name.
 std::string folderOf(const std::string& path) {
   size_t cut = path.find_last_of("\\/");
@@ -127,6 +163,7 @@ int rewrite(const std::string& path, std::vector<KeptResource>& kept, const Reso
 
 ResourceFilterOutcome filterResourceLanguages(const std::string& path, uint32_t preferredPrimary,
                                               const ResourceUpdateEntries& entries) {
+  if (!resourceTreeIsWhole(path)) return {kResourceFilterNothingToDo, 0};
   Reading reading;
   reading.preferredPrimary = preferredPrimary;
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

@@ -2,7 +2,7 @@
 // entry points taken from our unicows.dll, on samples built with windres.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -62,6 +62,18 @@ std::string reducedSample(const std::string& language, bool withNeutralResource)
   const std::string l = ":" + language + "\n";
   return "PAYLOAD/5" + l + "5/100" + l + "6/1" + l + "10/GREETING" + l +
          (withNeutralResource ? "10/7:0000\n" : "") + "16/1" + l;
+}
+
+// Where the resource section of a program file starts in the file; 0 when not found.
+size_t resourceSectionOffset(const std::string& program) {
+  const char* base = program.data();
+  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  auto section = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
+    if (memcmp(section->Name, ".rsrc", 6) == 0) return section->PointerToRawData;
+  ADD_FAILURE() << "no resource section";
+  return 0;
 }
 
 // Between entry point types, through void (*)() so that the compiler accepts the cast.
@@ -206,14 +218,51 @@ TEST_F(LanguageFilter, LeavesAFileWithOneLanguagePerResourceUntouched) {
 }
 
 TEST_F(LanguageFilter, AFileThatIsNoProgramIsLeftAsItWas) {
-  std::string path = folder_ / "readme.txt";
-  ASSERT_TRUE(programs_test::writeFile(path, "MZ but not a program at all"));
-  FileState before;
-  path = installedCopy(path, "installed.txt", &before);
-  InstalledFileFilterOutcome outcome = filterInstalledFileLanguages(path, 5, entries_);
-  EXPECT_EQ(0, outcome.runResult);  // not an error for the installation
-  EXPECT_EQ(kResourceFilterNothingToDo, outcome.filterResult);
-  expectKept(before, stateOf(path), true);
+  std::string program;
+  ASSERT_TRUE(readFile(kSample, &program));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"readme.txt", "MZ but not a program at all"},
+      {"empty.dll", ""},
+      // Headers intact, the resource section cut short in its directory.
+      {"cut.exe", program.substr(0, resourceSectionOffset(program) + 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string source = folder_ / (std::string("source-") + c.name);
+    ASSERT_TRUE(programs_test::writeFile(source, c.bytes));
+    FileState before;
+    std::string path = installedCopy(source, c.name, &before);
+    InstalledFileFilterOutcome outcome = filterInstalledFileLanguages(path, 5, entries_);
+    EXPECT_EQ(0, outcome.runResult);  // not an error for the installation
+    EXPECT_EQ(kResourceFilterNothingToDo, outcome.filterResult);
+    expectKept(before, stateOf(path), true);
+  }
+}
+
+// Whatever the system's loader makes of a program cut anywhere before the end of its
+// resources, the filter comes back, and unless it rewrote the file the file is unchanged.
+TEST_F(LanguageFilter, SurvivesAProgramCutAnywhere) {
+  std::string program;
+  ASSERT_TRUE(readFile(kSample, &program));
+  size_t end = resourceSectionOffset(program) + 0xA00;
+  ASSERT_LT(end, program.size());
+  for (size_t size = 0; size < end; size += 61) {
+    SCOPED_TRACE("cut at " + std::to_string(size));
+    std::string source = folder_ / "source-cut.exe";
+    ASSERT_TRUE(programs_test::writeFile(source, program.substr(0, size)));
+    FileState before;
+    std::string path = installedCopy(source, "cut.exe", &before);
+    InstalledFileFilterOutcome outcome = filterInstalledFileLanguages(path, 5, entries_);
+    FileState after = stateOf(path);
+    if (outcome.filterResult != kResourceFilterDone) {
+      EXPECT_TRUE(before.bytes == after.bytes);
+    }
+    EXPECT_EQ(before.data.dwFileAttributes, after.data.dwFileAttributes);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 TEST_F(LanguageFilter, AMissingFileCannotBeRead) {
