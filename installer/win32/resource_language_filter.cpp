@@ -24,18 +24,19 @@ Function entry(FARPROC address) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
-// A resource type or name: a number, or a text of its own.
+// A resource type or name: a number, or a text of its own. (Wide texts are kept in
+// vectors: the library's wide strings would bring its exception code into the image.)
 struct ResourceKey {
   WORD number = 0;
-  std::wstring text;
+  std::vector<wchar_t> text;  // with its terminating zero; empty for a number
 
   explicit ResourceKey(LPCWSTR value) {
     if (IS_INTRESOURCE(value))
       number = LOWORD(reinterpret_cast<ULONG_PTR>(value));
     else
-      text = value;
+      text.assign(value, value + wcslen(value) + 1);
   }
-  LPCWSTR pointer() const { return text.empty() ? MAKEINTRESOURCEW(number) : text.c_str(); }
+  LPCWSTR pointer() const { return text.empty() ? MAKEINTRESOURCEW(number) : text.data(); }
 };
 
 struct KeptResource {
@@ -123,11 +124,11 @@ std::string folderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-std::wstring wideOf(const std::string& text) {
+// The path in UTF-16, with its terminating zero.
+std::vector<wchar_t> wideOf(const std::string& text) {
   int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length > 0 ? length : 1, L'\0');
-  if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-  wide.resize(wcslen(wide.c_str()));
+  std::vector<wchar_t> wide(length > 0 ? length : 1, L'\0');
+  if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
   return wide;
 }
 
@@ -135,7 +136,7 @@ std::wstring wideOf(const std::string& text) {
 // update is dropped and *systemError holds the failing call's code.
 int rewrite(const std::string& path, std::vector<KeptResource>& kept, const ResourceUpdateEntries& entries,
             uint32_t* systemError) {
-  HANDLE update = entry<BeginUpdate>(entries.beginUpdateResource)(wideOf(path).c_str(), TRUE);
+  HANDLE update = entry<BeginUpdate>(entries.beginUpdateResource)(wideOf(path).data(), TRUE);
   if (update == nullptr) {
     *systemError = GetLastError();
     return kResourceFilterBeginFailed;
