@@ -82,10 +82,12 @@ bool hasWholeResourceTree(ProgramFileBytes& file) {
   size_t sectionCount = u16(fileHeader + 6), optionalSize = u16(fileHeader + 20);
   if (sectionCount == 0 || sectionCount > kMaxSections) return false;
 
-  std::vector<uint8_t> optional(optionalSize);
-  if (optionalSize < 2 || !file.read(headers + 24, optional.data(), optionalSize)) return false;
+  // The optional header up to the resource directory's entry, the last part read.
+  uint8_t optional[136];
+  size_t optionalRead = optionalSize < sizeof optional ? optionalSize : sizeof optional;
+  if (optionalSize < 2 || !file.read(headers + 24, optional, optionalRead)) return false;
   size_t directories;  // where the data directories start in the optional header
-  switch (u16(optional.data())) {
+  switch (u16(optional)) {
     case 0x10B: directories = 96; break;   // 32-bit
     case 0x20B: directories = 112; break;  // 64-bit
     default: return false;
@@ -99,10 +101,10 @@ bool hasWholeResourceTree(ProgramFileBytes& file) {
 
   std::vector<uint8_t> table(sectionCount * kSectionHeaderSize);
   if (!file.read(headers + 24 + optionalSize, table.data(), table.size())) return false;
-  std::vector<Section> sections;
+  std::vector<Section> sections(sectionCount);
   for (size_t i = 0; i < sectionCount; ++i) {
     const uint8_t* s = &table[i * kSectionHeaderSize];
-    sections.push_back(Section{u32(s + 12), u32(s + 8), u32(s + 16), u32(s + 20)});
+    sections[i] = Section{u32(s + 12), u32(s + 8), u32(s + 16), u32(s + 20)};
   }
 
   // The tree: from its root to the end of its section's data.

@@ -193,7 +193,7 @@ ResourceFilterOutcome filterResourceLanguages(const std::string& path, uint32_t 
     return outcome;
   }
   // A copy that cannot be put back stays where it is rather than lose the old bytes.
-  MoveFileExA(backup, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  MoveFileExA(backup, path.c_str(), MOVEFILE_REPLACE_EXISTING);  // a rename: all or nothing
   return outcome;
 }
 

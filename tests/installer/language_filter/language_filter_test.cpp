@@ -29,10 +29,29 @@ std::string keyText(LPCSTR key) {
   return number;
 }
 
-BOOL CALLBACK listLanguage(HMODULE, LPCSTR type, LPCSTR name, WORD language, LONG_PTR listing) {
+// With the size and hash of each resource's bytes when `contents` is set.
+struct Listing {
+  bool contents;
+  std::string text;
+};
+
+BOOL CALLBACK listLanguage(HMODULE module, LPCSTR type, LPCSTR name, WORD language, LONG_PTR context) {
+  Listing& listing = *reinterpret_cast<Listing*>(context);
   char text[8];
-  wsprintfA(text, ":%04X\n", language);
-  *reinterpret_cast<std::string*>(listing) += keyText(type) + "/" + keyText(name) + text;
+  wsprintfA(text, ":%04X", language);
+  listing.text += keyText(type) + "/" + keyText(name) + text;
+  if (listing.contents) {
+    HRSRC found = FindResourceExA(module, type, name, language);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    // Its size and a hash of its bytes (FNV-1a), which keep the listing one line each.
+    DWORD size = bytes ? SizeofResource(module, found) : 0;
+    uint32_t hash = 2166136261u;
+    for (DWORD i = 0; i < size; ++i) hash = (hash ^ static_cast<uint8_t>(bytes[i])) * 16777619u;
+    char digest[32];
+    wsprintfA(digest, " %lu bytes %08lX", static_cast<unsigned long>(size), static_cast<unsigned long>(hash));
+    listing.text += bytes ? digest : " (unreadable)";
+  }
+  listing.text += "\n";
   return TRUE;
 }
 
@@ -46,15 +65,27 @@ BOOL CALLBACK listType(HMODULE module, LPSTR type, LONG_PTR listing) {
   return TRUE;
 }
 
-// Every resource of a program file, one "type/name:language" line each, as the system
-// enumerates them; "(not loadable)" when it cannot load the file.
-std::string resourceListing(const std::string& path) {
+// Every resource of a program file, one "type/name:language" line each (followed by its
+// size and hash when `contents`), as the system enumerates them; "(not loadable)"
+// when it cannot load the file.
+std::string resourceListing(const std::string& path, bool contents = false) {
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (module == nullptr) return "(not loadable)";
-  std::string listing;
+  Listing listing = {contents, std::string()};
   EnumResourceTypesA(module, listType, reinterpret_cast<LONG_PTR>(&listing));
   FreeLibrary(module);
-  return listing;
+  return listing.text;
+}
+
+// The resources of `listing` (with contents) whose "type/name:language" is a line of `kept`.
+std::string onlyThose(const std::string& listing, const std::string& kept) {
+  std::string result;
+  for (size_t start = 0, end; start < listing.size(); start = end + 1) {
+    end = listing.find('\n', start);
+    std::string line = listing.substr(start, end - start + 1);
+    if (kept.find(line.substr(0, line.find(' ')) + "\n") != std::string::npos) result += line;
+  }
+  return result;
 }
 
 // The listing of a sample reduced to `language` (4 hex digits) in every resource.
@@ -194,6 +225,8 @@ TEST_F(LanguageFilter, KeepsOneLanguagePerResourceAndTheProgramStillRuns) {
     EXPECT_LT(after.bytes.size(), before.bytes.size());
     expectKept(before, after, false);
     EXPECT_EQ(c.resources, resourceListing(path));
+    EXPECT_EQ(onlyThose(resourceListing(*c.sample, true), c.resources), resourceListing(path, true))
+        << "the kept resources' bytes";
 
     DWORD exitCode = 99;
     ASSERT_TRUE(programs_test::runProgram(path, 20000, &exitCode));
