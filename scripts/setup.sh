@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
   wine wine32:i386 xvfb xauth xdotool imagemagick
-  zip unzip python3 openssl curl
+  zip unzip python3 python3-pefile openssl curl
   groff poppler-utils x11-apps
   locales
 )
