@@ -7,6 +7,7 @@
 #include "installer/core/entry_choice.h"
 #include "installer/core/languages.h"
 #include "installer/core/placeholders.h"
+#include "installer/core/resource_languages.h"
 #include "installer/core/walk_failure.h"
 #include "platform/platform.h"
 #include "platform/text_format.h"
@@ -74,19 +75,6 @@ int walkTotalProgress(size_t position, size_t fileSets, size_t done, size_t sele
   if (fileSets > 0) bar += 10 * position / fileSets;
   if (selected > 0) bar += 70 * done / selected;
   return static_cast<int>(bar);
-}
-
-unsigned preferredPrimaryLanguage(uint32_t languageCode) {
-  switch (languageCode) {
-    case 3: return 10;     // Spanish
-    case 4: return 7;      // German
-    case 5: return 12;     // French
-    case 6: return 16;     // Italian
-    case 46: return 29;    // Swedish
-    case 86: return 4;     // Chinese
-    case 2000: return 17;  // Japanese
-    default: return 9;     // English
-  }
 }
 
 InstallWalk::InstallWalk(const InstallPlan& plan, const InstallRequest& request, RunState& state,

@@ -39,10 +39,6 @@ enum WalkCode {
 // the `selected` Features finished: 20 + 10 * position / fileSets + 70 * done / selected.
 int walkTotalProgress(size_t position, size_t fileSets, size_t done, size_t selected);
 
-// The primary language (Windows' LANG_ value) whose resources a filtered file keeps,
-// for an installer language code; English for a code without its own.
-unsigned preferredPrimaryLanguage(uint32_t languageCode);
-
 class InstallWalk {
  public:
   InstallWalk(const InstallPlan& plan, const InstallRequest& request, RunState& state, const WalkPorts& ports);

@@ -58,6 +58,12 @@ class OptionsModel {
   // The installation directory to show at first (the existing installation's folder
   // in uninstall mode).
   virtual const char* initialDirectory() const = 0;
+  // Asked when Install is pressed: null when `directory` may take the installation,
+  // else the text that says why not (kept until the next call).
+  virtual const char* refusedDirectory(const char* directory) {
+    (void)directory;
+    return nullptr;
+  }
 
   virtual int featureCount() const = 0;
   // Row `index` with its name in `language` and its initial mark for `directory`.

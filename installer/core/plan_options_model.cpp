@@ -44,6 +44,13 @@ PlanChoice PlanOptionsModel::choiceFor(int language, const char* directory) cons
   return choice;
 }
 
+const char* PlanOptionsModel::refusedDirectory(const char* directory) {
+  if (knownFolders_ == nullptr || directory == nullptr) return nullptr;
+  if (!isRefusedInstallFolder(directory, *knownFolders_)) return nullptr;
+  refusal_ = refusedFolderMessage(directory);
+  return refusal_.c_str();
+}
+
 const std::vector<Selection>& PlanOptionsModel::initialSelection(int language, const char* directory) const {
   PlanChoice choice = choiceFor(language, directory);
   if (choice.language != selectionChoice_.language || choice.installDirectory != selectionChoice_.installDirectory) {

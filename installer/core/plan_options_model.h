@@ -12,6 +12,7 @@
 
 #include "installer/core/install_plan.h"
 #include "installer/core/options_model.h"
+#include "installer/core/refused_folders.h"
 
 namespace installer {
 
@@ -25,6 +26,10 @@ class PlanOptionsModel : public OptionsModel {
   unsigned excludedLanguageMask() const override { return excludedLanguages_; }
   int defaultLanguage() const override { return static_cast<int>(start_.language); }
   const char* initialDirectory() const override { return start_.installDirectory.c_str(); }
+  // With the system's folders set, a drive root, a system folder or a user's own
+  // folders are refused (an uninstall would sweep them); without, every folder is taken.
+  void setKnownFolders(KnownFolders* folders) { knownFolders_ = folders; }
+  const char* refusedDirectory(const char* directory) override;
 
   int featureCount() const override { return static_cast<int>(plan_.featureCount()); }
   void featureRow(int index, int language, const char* directory, FeatureRow& row) const override;
@@ -54,6 +59,8 @@ class PlanOptionsModel : public OptionsModel {
   mutable std::vector<Selection> selection_;
   std::vector<InstalledFile> installed_;  // the first pass's result, for the second
   std::atomic<bool> selectedOutdated_{false};
+  KnownFolders* knownFolders_ = nullptr;
+  std::string refusal_;
 };
 
 }  // namespace installer

@@ -4,12 +4,18 @@
 #include <string>
 
 #include "installer/core/acquire_package.h"
+#include "installer/core/final_step.h"
 #include "installer/core/install_request.h"
+#include "installer/core/install_walk.h"
+#include "installer/core/walk_failure.h"
 #include "installer/core/languages.h"
 #include "installer/core/plan_options_model.h"
 #include "installer/core/system_code.h"
 #include "installer/win32/options_dialog.h"
+#include "installer/win32/final_step_system.h"
 #include "installer/win32/progress_dialog.h"
+#include "installer/win32/resource_language_filter.h"
+#include "installer/win32/walk_ports_win32.h"
 #include "platform/text_format.h"
 #include "strings/installer_texts.h"
 
@@ -62,14 +68,69 @@ void recordRequest(const InstallRequest& request) {
   CloseHandle(file);
 }
 
-// Where the install walk takes over, with the plan the dialog showed and the user's
-// request. Until the walk is part of the program the run ends here, without claiming
-// an installation.
+// What the selected Features take on the disk once installed: the packaged sizes of
+// their file lines that apply here (the uninstall entry's estimated size).
+uint64_t selectedBytes(const InstallPlan& plan, const InstallRequest& request) {
+  uint64_t bytes = 0;
+  for (size_t i = 0; i < plan.fileCount(); ++i) {
+    const PlanFile& file = plan.file(i);
+    const uint32_t feature = file.line.feature;
+    if (feature < request.selection.size() && request.selection[feature] != kNotSelected &&
+        plan.applies(i, request.choice))
+      bytes += file.line.size;
+  }
+  return bytes;
+}
+
+// The language filter through the entry points taken from the Package's unicows.dll.
+class UnicowsLanguageFilter : public LanguageFilter {
+ public:
+  explicit UnicowsLanguageFilter(const UnicowsLibrary& library)
+      : entries_{library.beginUpdateResource, library.updateResource, library.endUpdateResource} {}
+  int filterResourceLanguages(const char* path, unsigned primaryLanguage) override {
+    const ResourceFilterOutcome outcome = installer::filterResourceLanguages(path, primaryLanguage, entries_);
+    error_ = outcome.systemError;
+    return outcome.result;
+  }
+  uint32_t lastSystemError() override { return error_; }
+
+ private:
+  ResourceUpdateEntries entries_;
+  uint32_t error_ = 0;
+};
+
+// The installation the user asked for: the walk over the Features, then the final
+// step of an installation or of an uninstall.
 int installRequested(ProgressDialog& dialog, const InstallPlan& plan, const InstallRequest& request) {
-  (void)dialog;
-  (void)plan;
   recordRequest(request);
-  return kRunAcquiredOnly;
+  RunState& state = dialog.state();
+  WindowBoxes boxes(dialog.window());
+  ChildProcessRunner programs;
+  UnicowsLanguageFilter filter(dialog.library());
+  WalkPorts ports = {&dialog.board(), &boxes, &programs, &filter, nullptr};
+  InstallQueues queues;
+  int code = InstallWalk(plan, request, state, ports).run(&queues);
+  if (code != kWalkDone) return code;
+  dialog.board().setStatus(kInstallerTextFinal);
+  WindowsFinalStepSystem system;
+  if (request.uninstallAll) {
+    finishUninstall(state, queues, system);
+  } else {
+    InstallChoices choices;
+    choices.language = request.choice.language;
+    choices.installedBytes = selectedBytes(plan, request);
+    code = finishInstallation(state, queues, choices, system);
+    if (code != 0) {
+      removeWorkFolder(state);
+      return code;
+    }
+  }
+  removeWorkFolder(state);
+  dialog.reboot = queues.restartNeeded;
+  dialog.board().setCurrentBar(100);
+  dialog.board().setTotalBar(100);
+  dialog.board().setStatus(kInstallerTextDone);
+  return kRunDone;
 }
 
 // The options dialog over the plan of the acquired file list; its answer goes on to
@@ -83,6 +144,10 @@ int showOptionsAndInstall(ProgressDialog& dialog) {
   std::unique_ptr<bool[]> selected(new bool[features > 0 ? features : 1]());
   OptionsChoice options = {};
   options.selected = selected.get();
+  // The folders an installation must not take, asked when Install is pressed; kept
+  // with the plan (see below) for a scanner that outlasts the dialog.
+  static WindowsFinalStepSystem knownFolders;
+  run->model.setKnownFolders(&knownFolders);
   INT_PTR answer = runOptionsDialog(GetModuleHandleA(nullptr), dialog.window(), run->model, options);
   if (answer != IDOK) {
     // A scanner pass that outlasted the dialog's wait may still read the plan: it stays

@@ -302,6 +302,18 @@ void OptionsDialog::onBrowse() {
 
 void OptionsDialog::finish(bool uninstall) {
   if (pending()) return;
+  if (!uninstall) {
+    // A folder that an uninstall would sweep is refused before anything is installed;
+    // the dialog stays for another one.
+    char directory[MAX_PATH] = {};
+    GetDlgItemTextA(window, IDC_OPTIONS_DIRECTORY, directory, sizeof directory);
+    if (const char* refusal = model.refusedDirectory(directory)) {
+      char caption[128] = {};
+      GetWindowTextA(window, caption, sizeof caption);
+      MessageBoxA(window, refusal, caption, MB_OK | MB_ICONSTOP);
+      return;
+    }
+  }
   stopScanner();
   choice.uninstallAll = uninstall;
   for (int i = 0; i < count; ++i)

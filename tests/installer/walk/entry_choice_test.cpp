@@ -3,6 +3,7 @@
 
 #include "installer/core/entry_choice.h"
 #include "installer/core/install_walk.h"
+#include "installer/core/resource_languages.h"
 
 namespace installer {
 namespace {
