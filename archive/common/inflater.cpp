@@ -121,10 +121,18 @@ void Inflater::saveWindow(const uint8_t* start, size_t size) {
 
 bool Inflater::startCodeLengths() {
   fixed_ = false;  // the code-length code takes the literals' place
-  if (!buildCode(&literals_, lengths_, 19, false)) return false;
   have_ = 0;
   mode_ = kCodeLengths;
-  return true;
+  unsigned given = 0;
+  for (unsigned s = 0; s < 19; ++s) given |= lengths_[s];
+  if (!given) {
+    // No code at all: every length reads as 0 from one bit, and the block fails for
+    // want of an end of block, where zlib fails it too (a stream cut short in these
+    // lengths needs more input for both).
+    for (uint16_t& entry : literals_.table) entry = 0 << 4 | 1;
+    return true;
+  }
+  return buildCode(&literals_, lengths_, 19, false);
 }
 
 bool Inflater::finishCodeLengths() {
@@ -291,7 +299,7 @@ Inflater::Status Inflater::run() {
         const unsigned total = lengthCount_ + distanceCount_;
         while (have_ < total) {
           refill();
-          unsigned used;
+          unsigned used = 0;
           const int symbol = decode(literals_, bits, n, &used);
           if (symbol == kShort) goto save;
           if (symbol < 16) {
@@ -319,7 +327,7 @@ Inflater::Status Inflater::run() {
         }
         for (;;) {
           refill();
-          unsigned used;
+          unsigned used = 0;
           const int symbol = decode(literals_, bits, n, &used);
           if (symbol < 256) {
             if (symbol == kShort) goto save;
@@ -342,7 +350,7 @@ Inflater::Status Inflater::run() {
               kLengthBase[symbol - 257] + static_cast<unsigned>(lowBits(bits >> used, extra));
           const uint64_t rest = bits >> (used + extra);
           const unsigned restCount = n - used - extra;
-          unsigned distanceUsed;
+          unsigned distanceUsed = 0;
           const int distanceSymbol = decode(distances_, rest, restCount, &distanceUsed);
           if (distanceSymbol == kShort) goto save;
           if (distanceSymbol < 0 || distanceSymbol > 29) goto damaged;
