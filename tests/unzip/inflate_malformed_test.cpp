@@ -148,6 +148,8 @@ TEST(InflateMalformed, EachStreamGivesItsResult) {
   const std::vector<int> noDistances(1, 0);
   const std::vector<int> aEndMatch = lengths(258, {{'a', 1}, {256, 2}, {257, 2}});
   std::vector<int> clTooMany(19, 1);
+  std::vector<int> sixteenFourBitCodes(19, 4);  // a complete code-length code
+  sixteenFourBitCodes[16] = sixteenFourBitCodes[17] = sixteenFourBitCodes[18] = 0;
   const struct {
     const char* name;
     std::string stream;
@@ -195,9 +197,9 @@ TEST(InflateMalformed, EachStreamGivesItsResult) {
        Inflater::kDamaged, ""},
       {"incomplete distance code of two codes", Dynamic(aEndMatch, {2, 2}).done(), Inflater::kDamaged, ""},
       {"over-subscribed distance code", Dynamic(aEndMatch, {1, 1, 1}).done(), Inflater::kDamaged, ""},
-      {"287 literal/length codes", dynamicStart(30, 0, 15, std::vector<int>(19, 4)).done(),
+      {"287 literal/length codes", dynamicStart(30, 0, 15, sixteenFourBitCodes).done(),
        Inflater::kDamaged, ""},
-      {"31 distance codes", dynamicStart(0, 30, 15, std::vector<int>(19, 4)).done(),
+      {"31 distance codes", dynamicStart(0, 30, 15, sixteenFourBitCodes).done(),
        Inflater::kDamaged, ""},
       {"over-subscribed code-length code", dynamicStart(0, 0, 15, clTooMany).done(),
        Inflater::kDamaged, ""},
@@ -207,9 +209,16 @@ TEST(InflateMalformed, EachStreamGivesItsResult) {
       {"repeat with no length before it",
        dynamicStart(0, 0, 0, lengths(19, {{0, 1}, {16, 1}})).code(1, 1).value(0, 2).done(),
        Inflater::kDamaged, ""},
+      // Code-length code: 18 is '0', 1 is '10', 17 is '11'. 256 zeros, a 1 for the end
+      // of block (a valid set so far), then 3 zeros where one length is left.
       {"repeat past the lengths' count",
-       dynamicStart(0, 0, 0, lengths(19, {{0, 1}, {18, 1}}))
-           .code(1, 1).value(127, 7).code(1, 1).value(127, 7).done(),
+       dynamicStart(0, 0, 14, lengths(19, {{18, 1}, {1, 2}, {17, 2}}))
+           .code(0, 1).value(127, 7).code(0, 1).value(107, 7).code(2, 2).code(3, 2).value(0, 3).done(),
+       Inflater::kDamaged, ""},
+      // No code-length code at all: each length reads as 0 from one bit, as zlib reads it.
+      {"no code-length code, lengths cut short", dynamicStart(0, 0, 15, std::vector<int>(19, 0)).done(),
+       Inflater::kNeedInput, ""},
+      {"no code-length code", dynamicStart(0, 0, 15, std::vector<int>(19, 0)).bytes(std::string(40, '\0')).done(),
        Inflater::kDamaged, ""},
   };
   for (const auto& c : cases) {
