@@ -21,9 +21,9 @@ and the ratio to unzip -l. Target: a growth of at most 2x at 65,535 members.
 
 Inflate: the engine's raw deflate decoder and CRC-32 (archive/common) against zlib's on
 the corpus files, each deflated by zlib at level 9 and decoded N times by each in the
-same run (inflate_bench.cpp, compiled with -O2 into the work folder). Prints their
-speeds and the ratio of the times. Target: decoding with the CRC at most 1.5x zlib's
-time.
+same run (inflate_bench.cpp, compiled with -O2 into the work folder), with and without
+the CRC, and the CRC alone. Prints their speeds and the ratios of the times. Target:
+decoding with the CRC, as the engine does, at most 1.5x zlib's time.
 
 Exit status 1 when a target is missed.
 """

@@ -4,16 +4,18 @@
 //   inflate_bench RUNS FILE...
 //
 // Each file is deflated once with zlib (raw, level 9, as zip -9 writes members); then
-// every stream is decoded RUNS times by each decoder in turn, into a 128 KB output
-// buffer fed 64 KB of input at a time as the engine does, and the CRC-32 of every file
-// taken RUNS times by each. Prints the best time of each, in MB/s of output, and the
-// ratios ours/zlib of the times. Both decoders must give the files' bytes.
+// every stream is decoded RUNS times by each decoder, taking turns, into a 128 KB
+// output buffer fed 64 KB of input at a time and with the CRC-32 of the output, as the
+// engine does; then without the CRC; and the CRC-32 of every file alone. Prints the
+// best time of each, in MB/s of output, and the ratios ours/zlib of the times. Both
+// decoders must give the files' bytes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <zlib.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,9 @@ std::string deflateRaw(const std::string& data) {
   return out;
 }
 
-// The CRC of the output, so that nothing is optimised away and the bytes are checked.
-uint32_t zlibInflate(z_stream* z, const std::string& stream, uint8_t* out) {
+// The CRC of the output (or, without it, the output's size), so that nothing is
+// optimised away and the bytes are checked.
+uint32_t zlibInflate(z_stream* z, const std::string& stream, uint8_t* out, bool withCrc = true) {
   inflateReset(z);
   uint32_t crc = 0;
   size_t given = 0;
@@ -78,12 +81,13 @@ uint32_t zlibInflate(z_stream* z, const std::string& stream, uint8_t* out) {
     z->avail_out = kOutputSize;
     result = inflate(z, Z_NO_FLUSH);
     if (result != Z_OK && result != Z_STREAM_END) return 0;
-    crc = static_cast<uint32_t>(crc32(crc, out, static_cast<uInt>(kOutputSize - z->avail_out)));
+    const uInt got = static_cast<uInt>(kOutputSize - z->avail_out);
+    crc = withCrc ? static_cast<uint32_t>(crc32(crc, out, got)) : crc + got;
   }
   return crc;
 }
 
-uint32_t ourInflate(archive::Inflater* inflater, const std::string& stream, uint8_t* out) {
+uint32_t ourInflate(archive::Inflater* inflater, const std::string& stream, uint8_t* out, bool withCrc = true) {
   inflater->reset();
   inflater->availIn = 0;
   uint32_t crc = 0;
@@ -102,21 +106,24 @@ uint32_t ourInflate(archive::Inflater* inflater, const std::string& stream, uint
     if (status == archive::Inflater::kDamaged || status == archive::Inflater::kNoMemory ||
         (status == archive::Inflater::kNeedInput && given == stream.size()))
       return 0;
-    crc = archive::crc32Update(crc, out, kOutputSize - inflater->availOut);
+    const size_t got = kOutputSize - inflater->availOut;
+    crc = withCrc ? archive::crc32Update(crc, out, got) : crc + static_cast<uint32_t>(got);
   }
   return crc;
 }
 
-template <typename Run>
-double bestSeconds(int runs, Run run) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds < best) best = seconds;
-  }
-  return best;
+// Times each run in turn, all of them once per round, and keeps the best time of
+// each: a load on the machine that comes and goes falls on all of them alike.
+template <size_t N, typename Run>
+void bestSeconds(int rounds, Run (&runs)[N], double (&best)[N]) {
+  for (double& b : best) b = 1e30;
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < N; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      runs[i]();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (seconds < best[i]) best[i] = seconds;
+    }
 }
 
 }  // namespace
@@ -126,7 +133,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: inflate_bench RUNS FILE...\n");
     return 2;
   }
-  const int runs = atoi(argv[1]);
+  const int rounds = atoi(argv[1]);
   std::vector<Sample> samples;
   double total = 0, compressed = 0;
   for (int i = 2; i < argc; ++i) {
@@ -152,27 +159,40 @@ int main(int argc, char** argv) {
     }
   }
   volatile uint32_t sink = 0;
-  const double zlibTime = bestSeconds(runs, [&] {
-    for (const Sample& s : samples) sink = sink + zlibInflate(&z, s.stream, out.data());
-  });
-  const double ourTime = bestSeconds(runs, [&] {
-    for (const Sample& s : samples) sink = sink + ourInflate(&inflater, s.stream, out.data());
-  });
-  const double zlibCrcTime = bestSeconds(runs, [&] {
-    for (const Sample& s : samples)
-      sink = sink + static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data.data()),
-                                                static_cast<uInt>(s.data.size())));
-  });
-  const double ourCrcTime = bestSeconds(runs, [&] {
-    for (const Sample& s : samples) sink = sink + archive::crc32Update(0, s.data.data(), s.data.size());
-  });
+  std::function<void()> runs[] = {
+      [&] {
+        for (const Sample& s : samples) sink = sink + zlibInflate(&z, s.stream, out.data());
+      },
+      [&] {
+        for (const Sample& s : samples) sink = sink + ourInflate(&inflater, s.stream, out.data());
+      },
+      [&] {
+        for (const Sample& s : samples)
+          sink = sink + static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data.data()),
+                                                    static_cast<uInt>(s.data.size())));
+      },
+      [&] {
+        for (const Sample& s : samples) sink = sink + archive::crc32Update(0, s.data.data(), s.data.size());
+      },
+      [&] {
+        for (const Sample& s : samples) sink = sink + zlibInflate(&z, s.stream, out.data(), false);
+      },
+      [&] {
+        for (const Sample& s : samples) sink = sink + ourInflate(&inflater, s.stream, out.data(), false);
+      },
+  };
+  double best[6];
+  bestSeconds(rounds, runs, best);
+  const double zlibTime = best[0], ourTime = best[1], zlibCrcTime = best[2], ourCrcTime = best[3];
   inflateEnd(&z);
 
   const double mb = total / 1e6;
   printf("%zu files, %.1f MB, deflated to %.1f MB (zlib level 9), best of %d runs\n", samples.size(), mb,
-         compressed / 1e6, runs);
+         compressed / 1e6, rounds);
   printf("inflate with CRC   zlib %7.1f MB/s   ours %7.1f MB/s   time ratio ours/zlib %.2f\n", mb / zlibTime,
          mb / ourTime, ourTime / zlibTime);
+  printf("inflate alone      zlib %7.1f MB/s   ours %7.1f MB/s   time ratio ours/zlib %.2f\n", mb / best[4],
+         mb / best[5], best[5] / best[4]);
   printf("CRC-32 alone       zlib %7.1f MB/s   ours %7.1f MB/s   time ratio ours/zlib %.2f\n", mb / zlibCrcTime,
          mb / ourCrcTime, ourCrcTime / zlibCrcTime);
   return 0;
