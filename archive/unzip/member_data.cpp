@@ -1,10 +1,11 @@
 #include "archive/unzip/member_data.h"
 
-#include <zlib.h>
+#include <new>
 
 #include "archive/common/byte_reader.h"
+#include "archive/common/crc32.h"
+#include "archive/common/inflater.h"
 #include "archive/common/zip_format.h"
-#include "archive/common/zlib_memory.h"
 #include "archive/unzip/unzip.h"
 #include "archive/unzip/zip_directory.h"
 #include "platform/memory.h"
@@ -30,26 +31,22 @@ int readSome(platform::File* file, uint8_t* buffer, size_t size, size_t* got) {
 }  // namespace
 
 MemberReader::~MemberReader() {
-  if (stream_) {
-    inflateEnd(static_cast<z_stream*>(stream_));
-    platform::memoryFree(stream_);
+  if (inflater_) {
+    inflater_->~Inflater();
+    platform::memoryFree(inflater_);
   }
   platform::memoryFree(input_);
   platform::memoryFree(output_);
 }
 
 int MemberReader::init(Failure* failure) {
-  if (input_ && output_ && stream_) return 0;
+  if (input_ && output_ && inflater_) return 0;
   if (!input_) input_ = static_cast<uint8_t*>(platform::memoryAllocate(kInputSize));
   if (!output_) output_ = static_cast<uint8_t*>(platform::memoryAllocate(kOutputSize));
-  if (!stream_) {
-    z_stream* stream = archive::newZlibStream();
-    if (stream && inflateInit2(stream, -MAX_WBITS) == Z_OK)
-      stream_ = stream;
-    else
-      platform::memoryFree(stream);
+  if (!inflater_) {
+    if (void* block = platform::memoryAllocate(sizeof(archive::Inflater))) inflater_ = new (block) archive::Inflater;
   }
-  if (!input_ || !output_ || !stream_) return failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
+  if (!input_ || !output_ || !inflater_) return failure->set(UNZIP_NO_MEMORY, "Error allocating memory from local heap");
   return 0;
 }
 
@@ -81,7 +78,7 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
       platform::fileSeek(archive.file, static_cast<int64_t>(dataStart), platform::kSeekSet, nullptr) != 0)
     return failure->set(UNZIP_NOT_FOUND, kReadProblem);
 
-  uint32_t crc = crc32(0, nullptr, 0);
+  uint32_t crc = 0;
   uint64_t remaining = m.compressedSize;
   if (m.method == zf::kMethodStored) {
     if (m.compressedSize != m.uncompressedSize) return failure->set(UNZIP_BAD_STRUCTURE, nullptr, name);
@@ -90,40 +87,40 @@ int MemberReader::extract(const ZipDirectory& archive, uint32_t i, DataSink sink
       if (readSome(archive.file, output_, want, &got) != 0)
         return failure->set(UNZIP_NOT_FOUND, kReadProblem);
       if (got != want) return failure->set(UNZIP_END_OF_FILE, nullptr, name);
-      crc = crc32(crc, output_, static_cast<uInt>(got));
+      crc = archive::crc32Update(crc, output_, got);
       if (int code = sink(sinkContext, output_, got)) return code;
       remaining -= got;
     }
   } else {
-    z_stream* z = static_cast<z_stream*>(stream_);
-    inflateReset(z);
-    z->avail_in = 0;
+    archive::Inflater* z = inflater_;
+    z->reset();
+    z->availIn = 0;
     uint64_t produced = 0;
     for (;;) {
-      if (z->avail_in == 0 && remaining > 0) {
+      if (z->availIn == 0 && remaining > 0) {
         const size_t want = remaining < kInputSize ? static_cast<size_t>(remaining) : kInputSize;
         if (readSome(archive.file, input_, want, &got) != 0)
           return failure->set(UNZIP_NOT_FOUND, kReadProblem);
         if (got != want) return failure->set(UNZIP_END_OF_FILE, nullptr, name);
         remaining -= got;
-        z->next_in = input_;
-        z->avail_in = static_cast<uInt>(got);
+        z->nextIn = input_;
+        z->availIn = got;
       }
-      z->next_out = output_;
-      z->avail_out = static_cast<uInt>(kOutputSize);
-      const int result = inflate(z, Z_NO_FLUSH);
-      const size_t out = kOutputSize - z->avail_out;
+      z->nextOut = output_;
+      z->availOut = kOutputSize;
+      const archive::Inflater::Status result = z->run();
+      const size_t out = kOutputSize - z->availOut;
       if (out) {
         // More data than the stored size: damaged, or a lie; stop before writing it.
         if (m.uncompressedSize - produced < out) return failure->set(UNZIP_BAD_CRC, nullptr, name);
         produced += out;
-        crc = crc32(crc, output_, static_cast<uInt>(out));
+        crc = archive::crc32Update(crc, output_, out);
         if (int code = sink(sinkContext, output_, out)) return code;
       }
-      if (result == Z_STREAM_END) break;
-      if (result == Z_DATA_ERROR || result == Z_NEED_DICT) return failure->set(UNZIP_BAD_CRC, nullptr, name);
-      if (result == Z_MEM_ERROR) return failure->set(UNZIP_NO_MEMORY, nullptr, name);
-      if (result == Z_BUF_ERROR && z->avail_in == 0 && remaining == 0)
+      if (result == archive::Inflater::kDone) break;
+      if (result == archive::Inflater::kDamaged) return failure->set(UNZIP_BAD_CRC, nullptr, name);
+      if (result == archive::Inflater::kNoMemory) return failure->set(UNZIP_NO_MEMORY, nullptr, name);
+      if (result == archive::Inflater::kNeedInput && remaining == 0)
         return failure->set(UNZIP_END_OF_FILE, nullptr, name);
     }
     if (produced != m.uncompressedSize) return failure->set(UNZIP_BAD_CRC, nullptr, name);

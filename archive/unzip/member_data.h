@@ -1,6 +1,6 @@
 // Streams one member's data out of the archive, piece by piece: the local header is
-// checked, then the data is copied (method 0) or inflated (method 8, raw deflate
-// through zlib) into a sink, and its CRC-32 computed. No member is held whole in
+// checked, then the data is copied (method 0) or inflated (method 8, raw deflate,
+// archive/common/inflater.h) into a sink, and its CRC-32 computed. No member is held whole in
 // memory, and nothing past the member's own bytes is read: the data must end before
 // the central directory, and inflating never writes more than the stored size.
 //
@@ -14,13 +14,17 @@
 //   42 a method other than 0 and 8
 //   9  "Problem reading ZIP file": a read or seek of the archive fails
 //   4  memory is short: "Error allocating memory from local heap" for the buffers
-//      and the inflate state, the member's name when inflate needs its window
+//      and the decoder, the member's name when the decoder takes its window
 // A sink answers 0 to go on, or a code that ends the member.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 
 #include "archive/unzip/failure.h"
+
+namespace archive {
+class Inflater;
+}
 
 namespace unzip {
 
@@ -46,7 +50,7 @@ class MemberReader {
  private:
   uint8_t* input_ = nullptr;
   uint8_t* output_ = nullptr;
-  void* stream_ = nullptr;  // z_stream, kept out of this header
+  archive::Inflater* inflater_ = nullptr;
 };
 
 }  // namespace unzip

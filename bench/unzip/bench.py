@@ -2,7 +2,7 @@
 """Extraction speed of the unzip engine against Info-ZIP unzip, on the same archive in
 one run, and the growth of a listing with the number of members.
 
-    bench.py [--runs N] [--work DIR] [--build DIR] [--only extract|listing]
+    bench.py [--runs N] [--work DIR] [--build DIR] [--only extract|listing|inflate]
 
 Builds veldunzip in a Release native build (DIR, default build/bench-unzip in the tree),
 makes the bench corpus (make_corpus.sh, about 100 MB in a few thousand files) and its
@@ -19,11 +19,18 @@ does, and with `unzip -l`, best time kept. Prints the time per member, net of th
 of listing the 1-member archive (the program's start), its growth against 1,000 members,
 and the ratio to unzip -l. Target: a growth of at most 2x at 65,535 members.
 
+Inflate: the engine's raw deflate decoder and CRC-32 (archive/common) against zlib's on
+the corpus files, each deflated by zlib at level 9 and decoded N times by each in the
+same run (inflate_bench.cpp, compiled with -O2 into the work folder), with and without
+the CRC, and the CRC alone. Prints their speeds and the ratios of the times. Target:
+decoding with the CRC, as the engine does, at most 1.5x zlib's time.
+
 Exit status 1 when a target is missed.
 """
 import argparse
 import filecmp
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +42,7 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 TARGET = 0.85
 LISTING_SIZES = [1, 1000, 8000, 16000, 65535]
 GROWTH_TARGET = 2.0
+INFLATE_TARGET = 1.5
 
 
 def build(directory):
@@ -136,16 +144,36 @@ def bench_extraction(veldunzip, work, runs):
     return ratio <= TARGET
 
 
+def bench_inflate(work, runs):
+    """Prints the decoders' speeds and ratios; True when the inflate target is met."""
+    prepare(work)
+    program = os.path.join(work, "inflate_bench")
+    subprocess.run(["c++", "-O2", "-DNDEBUG", "-std=c++17", "-I", TOP, os.path.join(HERE, "inflate_bench.cpp"),
+                    os.path.join(TOP, "archive", "common", "inflater.cpp"),
+                    os.path.join(TOP, "archive", "common", "crc32.cpp"), "-lz", "-o", program], check=True)
+    files = sorted(os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(work, "corpus"))
+                   for name in names)
+    report = subprocess.run([program, str(runs)] + files, check=True, capture_output=True, text=True).stdout
+    print(report, end="")
+    ratio = float(re.search(r"inflate with CRC .* time ratio ours/zlib ([0-9.]+)", report).group(1))
+    print(f"inflate ratio {ratio:.2f} (target at most {INFLATE_TARGET})")
+    return ratio <= INFLATE_TARGET
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--work", default="/tmp/veld-unzip-bench")
     parser.add_argument("--build", default=os.path.join(TOP, "build", "bench-unzip"))
-    parser.add_argument("--only", choices=["extract", "listing"])
+    parser.add_argument("--only", choices=["extract", "listing", "inflate"])
     args = parser.parse_args()
-    veldunzip = build(args.build)
     os.makedirs(args.work, exist_ok=True)
     met = True
+    if args.only in (None, "inflate"):
+        met = bench_inflate(args.work, args.runs) and met
+    if args.only == "inflate":
+        return 0 if met else 1
+    veldunzip = build(args.build)
     if args.only != "listing":
         met = bench_extraction(veldunzip, args.work, args.runs) and met
     if args.only != "extract":

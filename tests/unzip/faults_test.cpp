@@ -46,7 +46,7 @@ TEST(UnzipFaults, EveryStepOfAnExtractionFailsCleanly) {
   const Fault faults[] = {
       {"memory", [](int n) { platform::faultFailAllocations(n); },
        {error + "Out of memory (Error allocating memory from local heap)\n",
-        error + "Out of memory (dir/big.bin)\n"}},  // inflate's window, taken at its first output
+        error + "Out of memory (dir/big.bin)\n"}},  // the decoder's window, taken at its first run
       {"read", [](int n) { platform::faultFailReads(n, platform::kErrOther); }, {readProblem}},
       {"seek", [](int n) { platform::faultFailSeeks(n, platform::kErrOther); }, {readProblem}},
       {"close", [](int n) { platform::faultFailCloses(n, platform::kErrOther); }, createFailed},
