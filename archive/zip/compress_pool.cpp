@@ -142,7 +142,7 @@ bool CompressPool::push(Worker& worker, size_t job, Event event, const uint8_t* 
   event.size = size;
   // The copy needs no lock: the block is this thread's until the event is recorded.
   lock.unlock();
-  if (size) memcpy(event.block, data, size);
+  if (data && size) memcpy(event.block, data, size);
   lock.lock();
   events_[job].push_back(event);
   made_.notify_all();
