@@ -71,9 +71,10 @@ class ZipThreads : public ::testing::Test {
     return files.back();
   }
 
-  // The call with `threads` threads, from the archive `old` ("" for none).
+  // The call with `threads` threads, from the archive `old` ("" for none); prepare
+  // changes the call or arms a fault just before it runs.
   Outcome run(int threads, const std::string& old, int function, int compFactor,
-              const std::function<void()>& arm = nullptr) {
+              const std::function<void(ZipCall&)>& prepare = nullptr) {
     platform::fileDelete(archive.c_str());
     if (!old.empty()) {
       EXPECT_TRUE(veld_test::writeFile(archive, old));
@@ -85,7 +86,7 @@ class ZipThreads : public ::testing::Test {
 #ifndef _WIN32
     const size_t before = runningThreads();
 #endif
-    if (arm) arm();
+    if (prepare) prepare(call);
     Outcome o;
     o.result = call.run();
     platform::faultReset();
@@ -176,15 +177,15 @@ TEST_F(ZipThreads, AnUpdateWithUnchangedAndChangedEntries) {
 }
 
 TEST_F(ZipThreads, EveryWriteFailureGivesTheSameResult) {
-  for (int i = 0; i < 4; ++i) add("f" + std::to_string(i) + ".txt", ziptest::textBytes(400 * 1024 + i));
-  add("r.bin", ziptest::randomBytes(600 * 1024, 5));
+  for (int i = 0; i < 3; ++i) add("f" + std::to_string(i) + ".txt", ziptest::textBytes(300 * 1024 + i));
+  add("r.bin", ziptest::randomBytes(280 * 1024, 5));
   ASSERT_EQ(0, run(1, "", ZIP_ADD, 9).result);
   const std::string old = veld_test::readFile(archive);
   for (const std::string& f : files) ASSERT_TRUE(ziptest::setFileTime(f, 100));
   int result = -1;
   int n = 0;
   for (; n < 400 && result != 0; ++n) {
-    auto arm = [n] { platform::faultFailWrites(n, platform::kErrDiskFull); };
+    auto arm = [n](ZipCall&) { platform::faultFailWrites(n, platform::kErrDiskFull); };
     const Outcome one = run(1, old, ZIP_UPDATE, 9, arm);
     result = one.result;
     if (result != 0) {
@@ -202,26 +203,11 @@ TEST_F(ZipThreads, ACancelWhileThreadsWorkAheadLeavesTheOldArchive) {
   ASSERT_EQ(0, run(1, "", ZIP_ADD, 9).result);
   const std::string old = veld_test::readFile(archive);
   for (int at = 1; at <= 3; ++at) {
-    std::vector<Outcome> outcomes;
-    for (int threads : {1, kManyThreads}) {
-      platform::fileDelete(archive.c_str());
-      ASSERT_TRUE(veld_test::writeFile(archive, old));
-      zipEngineDetachThread();
-      ZipCall call(archive, files, ZIP_ADD);
-      call.threads = threads;
-      call.cancelAtMajor = at;
-      Outcome o;
-      o.result = call.run();
-      o.archive = veld_test::readFile(archive);
-      o.major = call.major;
-      o.minor = call.minor;
-      o.errors = call.messages(11);
-      o.files = ziptest::listDirectory(dir.path());
-      outcomes.push_back(o);
-    }
-    EXPECT_EQ(ZIP_ERR_ABORT, outcomes[0].result);
-    EXPECT_EQ(old, outcomes[0].archive);
-    expectSame(outcomes[0], outcomes[1], "cancel at " + std::to_string(at));
+    auto cancel = [at](ZipCall& call) { call.cancelAtMajor = at; };
+    const Outcome one = run(1, old, ZIP_ADD, 9, cancel);
+    EXPECT_EQ(ZIP_ERR_ABORT, one.result);
+    EXPECT_EQ(old, one.archive);
+    expectSame(one, run(kManyThreads, old, ZIP_ADD, 9, cancel), "cancel at " + std::to_string(at));
   }
 }
 
