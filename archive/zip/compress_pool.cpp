@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
+#include <system_error>
+
 #include "archive/zip/zip_command.h"
 
 namespace zipengine {
@@ -74,30 +77,31 @@ CompressPool::~CompressPool() {
 }
 
 bool CompressPool::addThread(std::unique_ptr<EntryCompressor>& compressor) {
-  std::unique_ptr<Worker> worker(new (std::nothrow) Worker);
-  if (!worker) return false;
   try {
+    std::unique_ptr<Worker> worker(new Worker);
     for (size_t i = 0; i < kBlocksPerThread; ++i) {
-      uint8_t* block = static_cast<uint8_t*>(platform::memoryAllocate(compressor->largestBlock()));
+      std::unique_ptr<uint8_t[], platform::MemoryFree> block(
+          static_cast<uint8_t*>(platform::memoryAllocate(compressor->largestBlock())));
       if (!block) return false;
-      worker->blocks.emplace_back(block);
-      worker->free.push_back(block);
+      worker->free.push_back(block.get());
+      worker->blocks.push_back(std::move(block));
     }
-    worker->compressor = std::move(compressor);
+    // Room in the list first: once the thread runs, nothing may fail.
+    workers_.emplace_back();
     Worker& w = *worker;
-    workers_.push_back(std::move(worker));
+    w.compressor = std::move(compressor);
     try {
       w.thread = std::thread([this, &w] { work(w); });
-    } catch (...) {
+    } catch (const std::system_error&) {
       compressor = std::move(w.compressor);
       workers_.pop_back();
       return false;
     }
-  } catch (...) {
-    if (worker && worker->compressor) compressor = std::move(worker->compressor);
+    workers_.back() = std::move(worker);
+    return true;
+  } catch (const std::bad_alloc&) {
     return false;
   }
-  return true;
 }
 
 void CompressPool::work(Worker& worker) {
