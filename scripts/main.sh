@@ -15,6 +15,7 @@ echo "single-exe installer: $top/examples/demo/output/VeldDemoSetup.exe"
 prefix=$top/build/demo-prefix
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 log='C:\veld-demo-install.log'
+rm -f "$prefix/drive_c/veld-demo-install.log"  # this run's lines only
 set +e
 xvfb-run -a sh -c 'wineboot -i >/dev/null 2>&1; wine "$1" /silent "/log=$2"; code=$?; wineserver -w; exit $code' \
   sh "$top/examples/demo/output/VeldDemoSetup.exe" "$log"
