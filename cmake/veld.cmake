@@ -29,3 +29,15 @@ function(veld_no_exceptions target)
     target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
   endif()
 endfunction()
+
+# veld_lean_image(target): the installer image's link, trimmed for its size budget.
+# Unwind tables go (cmake/drop_unwind_tables.ld); data imported from a DLL without
+# dllimport becomes a link error, so the image needs no runtime pseudo-relocations and
+# the start-up code that applies them can stay out (installer/win32/lean_startup.cpp).
+function(veld_lean_image target)
+  if(WIN32)
+    set(script ${CMAKE_SOURCE_DIR}/cmake/drop_unwind_tables.ld)
+    target_link_options(${target} PRIVATE -Wl,--disable-auto-import -Wl,-T,${script})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
+endfunction()

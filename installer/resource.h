@@ -10,19 +10,8 @@
 #define IDC_TOTAL_LABEL 1010    // "Total progression"
 #define IDC_INITIALIZING_TEXT 1011
 
-// The installation options dialog (options.rc) and its pictures.
+// The installation options dialog.
 #define IDD_OPTIONS 129
-#define IDI_MARK_SELECTED 132
-#define IDI_MARK_NOT_SELECTED 133
-#define IDI_MARK_FIXED 134
-#define IDI_FLAG_FRENCH 138
-#define IDI_FLAG_ENGLISH 139
-#define IDI_FLAG_SPANISH 140
-#define IDI_FLAG_GERMAN 141
-#define IDI_FLAG_SWEDISH 142
-#define IDI_FLAG_ITALIAN 149
-#define IDI_FLAG_CHINESE 150
-#define IDI_FLAG_JAPANESE 151
 #define IDC_OPTIONS_UNINSTALL 4
 #define IDC_OPTIONS_DIRECTORY 1005
 #define IDC_OPTIONS_FEATURES 1006

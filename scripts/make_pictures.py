@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Draws the installer's pictures and writes them as 16-colour icons into installer/res/.
+"""Draws the installer's pictures and writes them as a compact table of colour runs
+into installer/res/pictures.inc, which the options dialog decodes into its image lists.
 
 The options dialog shows a flag for each language it offers (50 x 40) and one of
 three marks before each Feature (20 x 20): selected, not selected, fixed. All are
 simple flat drawings made here from rectangles, discs and stars; run this script again
-after changing one and commit the .ico files it writes.
+after changing one and commit the file it writes.
 
-    scripts/make_pictures.py [output folder]
+    scripts/make_pictures.py [output file]
+    scripts/make_pictures.py --check     (fails when the committed table is not current)
+
+The table: one strip per picture size, the pictures one after the other, each picture
+row by row from the top. A byte is (count - 1) * 16 + code: codes 0 to 11 are palette
+colours and 12 is a clear pixel, each for count pixels (1 to 16, never past the end of
+the row); code 15 at the start of a row repeats the row above count times.
 """
 import math
 import os
-import struct
 import sys
 
 PALETTE = [
@@ -26,10 +32,13 @@ PALETTE = [
     (0, 120, 30),     # 9 dark green
     (70, 70, 70),     # 10 dark grey
     (240, 240, 240),  # 11 off-white
-    (0, 0, 0), (0, 0, 0), (0, 0, 0), (0, 0, 0),
+    (255, 0, 255),    # 12 clear: the key colour of the image lists' masks
+    (0, 0, 0), (0, 0, 0), (0, 0, 0),
 ]
 BLACK, WHITE, RED, BLUE, YELLOW, GREEN, MID_BLUE, GREY, LIGHT_GREY, DARK_GREEN, DARK_GREY = range(11)
-CLEAR = None  # a transparent pixel
+CLEAR = 12  # a transparent pixel
+REPEAT_ROW = 15  # code of a run of rows equal to the one above
+LONGEST_RUN = 16
 
 
 class Picture:
@@ -87,27 +96,76 @@ def inside_polygon(points, x, y):
     return inside
 
 
-def ico_bytes(picture):
-    """A one-image .ico file: 4 bits per pixel with the palette above, plus its mask."""
-    w, h = picture.width, picture.height
-    colour_row = (w * 4 + 31) // 32 * 4
-    mask_row = (w + 31) // 32 * 4
-    colours, mask = bytearray(), bytearray()
-    for row in reversed(picture.pixels):  # bottom-up
-        line = bytearray(colour_row)
-        bits = bytearray(mask_row)
-        for x, colour in enumerate(row):
-            index = 0 if colour is CLEAR else colour
-            line[x // 2] |= index << (4 if x % 2 == 0 else 0)
-            if colour is CLEAR:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        colours += line
-        mask += bits
-    header = struct.pack('<IiiHHIIiiII', 40, w, 2 * h, 1, 4, 0, len(colours) + len(mask), 0, 0, 16, 0)
-    palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in PALETTE)
-    image = header + palette + bytes(colours) + bytes(mask)
-    directory = struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', w, h, 16, 0, 1, 4, len(image), 22)
-    return directory + image
+def runs(picture):
+    """The picture's bytes in the table's run code (see the top of this file)."""
+    out = bytearray()
+    above = None
+    y = 0
+    while y < picture.height:
+        row = picture.pixels[y]
+        if row == above:
+            count = 0
+            while y < picture.height and picture.pixels[y] == above and count < LONGEST_RUN:
+                y, count = y + 1, count + 1
+            out.append((count - 1) << 4 | REPEAT_ROW)
+            continue
+        x = 0
+        while x < picture.width:
+            count = 1
+            while x + count < picture.width and row[x + count] == row[x] and count < LONGEST_RUN:
+                count += 1
+            out.append((count - 1) << 4 | row[x])
+            x += count
+        above = row
+        y += 1
+    return bytes(out)
+
+
+def decoded(code, width, height):
+    """The rows that a run code gives back: the table is checked against the drawing."""
+    rows, at = [], 0
+    while len(rows) < height or len(rows[-1]) < width:
+        count, value = (code[at] >> 4) + 1, code[at] & 15
+        at += 1
+        if value == REPEAT_ROW:
+            rows += [list(rows[-1]) for _ in range(count)]
+            continue
+        if not rows or len(rows[-1]) == width:
+            rows.append([])
+        rows[-1] += [value] * count
+    return rows, at
+
+
+def c_bytes(data, indent='    '):
+    lines = []
+    for start in range(0, len(data), 16):
+        lines.append(indent + ', '.join('0x%02x' % b for b in data[start:start + 16]) + ',')
+    return '\n'.join(lines)
+
+
+def table(strips):
+    """The C++ text of the table: the palette and one strip per picture size."""
+    out = ['// Drawn by scripts/make_pictures.py, which writes this file: run it again after',
+           '// changing a picture. Included by installer/win32/picture_strip.cpp.',
+           '',
+           '// Blue, green, red, 0 for each palette colour; colour %d is the clear key.' % CLEAR,
+           'const unsigned char kPicturePalette[16][4] = {']
+    for r, g, b in PALETTE:
+        out.append('    {%d, %d, %d, 0},' % (b, g, r))
+    out.append('};')
+    for name, comment, pictures in strips:
+        code = b''
+        width, height = pictures[0][1].width, pictures[0][1].height
+        for picture_name, picture in pictures:
+            part = runs(picture)
+            rows, used = decoded(part, width, height)
+            assert used == len(part) and rows == picture.pixels, picture_name
+            code += part
+        out += ['', '// %s: %s.' % (name, comment),
+                'static const unsigned char k%sRuns[] = {' % name, c_bytes(code), '};',
+                'const PictureStrip k%s = {%d, %d, %d, k%sRuns, sizeof k%sRuns};'
+                % (name, width, height, len(pictures), name, name)]
+    return '\n'.join(out) + '\n'
 
 
 FLAG_W, FLAG_H = 50, 40
@@ -180,31 +238,38 @@ def mark(kind):
     return p
 
 
-def pictures():
-    flags = {
-        'english': flag_english(),
-        'french': vertical_bands(BLUE, WHITE, RED),
-        'spanish': horizontal_bands((RED, 1), (YELLOW, 2), (RED, 1)),
-        'german': horizontal_bands((BLACK, 1), (RED, 1), (YELLOW, 1)),
-        'swedish': flag_swedish(),
-        'italian': vertical_bands(GREEN, WHITE, RED),
-        'chinese': flag_chinese(),
-        'japanese': flag_japanese(),
-    }
-    for name, flag in flags.items():
+def strips():
+    """The flags in the order of the language box (the offered-language table), the
+    marks in the order of the Feature list's image indices."""
+    flags = [
+        ('english', flag_english()),
+        ('french', vertical_bands(BLUE, WHITE, RED)),
+        ('spanish', horizontal_bands((RED, 1), (YELLOW, 2), (RED, 1))),
+        ('german', horizontal_bands((BLACK, 1), (RED, 1), (YELLOW, 1))),
+        ('swedish', flag_swedish()),
+        ('italian', vertical_bands(GREEN, WHITE, RED)),
+        ('chinese', flag_chinese()),
+        ('japanese', flag_japanese()),
+    ]
+    for _, flag in flags:
         flag.frame(GREY)  # so that white parts end where the flag does
-        yield 'flag_%s.ico' % name, flag
-    for kind in ('selected', 'not_selected', 'fixed'):
-        yield 'mark_%s.ico' % kind, mark(kind)
+    marks = [(kind, mark(kind)) for kind in ('selected', 'not_selected', 'fixed')]
+    return [('FlagPictures', 'English, French, Spanish, German, Swedish, Italian, Chinese, Japanese', flags),
+            ('MarkPictures', 'selected, not selected, fixed', marks)]
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'installer', 'res')
-    os.makedirs(out, exist_ok=True)
-    for name, picture in pictures():
-        with open(os.path.join(out, name), 'wb') as f:
-            f.write(ico_bytes(picture))
+    committed = os.path.join(here, '..', 'installer', 'res', 'pictures.inc')
+    text = table(strips())
+    if sys.argv[1:] == ['--check']:
+        with open(committed) as f:
+            if f.read() != text:
+                sys.exit('%s is not what scripts/make_pictures.py draws: run the script' % committed)
+        return
+    out = sys.argv[1] if len(sys.argv) > 1 else committed
+    with open(out, 'w') as f:
+        f.write(text)
 
 
 if __name__ == '__main__':

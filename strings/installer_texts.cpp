@@ -85,6 +85,10 @@ const TextEntry kEntries[] = {
      "Impossible de charger la biblioth\xe8que %s"},
     {42, "%s cannot be an installation folder: it is a drive, a folder of the system or one of your own folders, and uninstalling would go through all of it. Please choose a folder of its own for this product.",
      "%s ne peut pas \xeatre un dossier d'installation : c'est un lecteur, un dossier du syst\xe8me ou l'un de vos propres dossiers, et la d\xe9sinstallation le parcourrait en entier. Choisissez un dossier propre \xe0 ce produit."},
+    {43, "Unknown command line switch: %s",
+     "Option de ligne de commande inconnue : %s"},
+    {44, "Another installation is running.",
+     "Une autre installation est en cours."},
     {200, "Web address:", "Adresse web :"},
     {201, "Web path:", "Chemin web :"},
 };

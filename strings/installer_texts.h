@@ -47,6 +47,8 @@ enum InstallerText {
   kInstallerTextDoneRestart = 40,  // "Installation done. "
   kInstallerTextCannotLoad = 41,  // "Cannot load library %s"
   kInstallerTextRefusedFolder = 42,  // "%s cannot be an installation folder..."
+  kInstallerTextBadSwitch = 43,  // "Unknown command line switch: %s"
+  kInstallerTextAlreadyRunning = 44,  // "Another installation is running."
   kInstallerTextWebAddress = 200,  // "Web address:"
   kInstallerTextWebPath = 201,     // "Web path:"
 };

@@ -29,6 +29,21 @@ int OutputFile::write(const void* data, size_t size) {
   return 0;
 }
 
+int OutputFile::append(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  while (size) {
+    uint8_t* at = nullptr;
+    size_t room = 0;
+    if (int result = space(&at, &room)) return result;
+    const size_t n = room < size ? room : size;
+    memcpy(at, p, n);
+    commit(n);
+    p += n;
+    size -= n;
+  }
+  return 0;
+}
+
 int OutputFile::rewrite(uint64_t offset, const void* data, size_t size) {
   if (int result = flush()) return result;
   if (platform::fileSeek(file_, static_cast<int64_t>(offset), platform::kSeekSet, nullptr) != 0) return ZIP_ERR_READ;

@@ -19,6 +19,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   int write(const void* data, size_t size);
+  // Adds bytes through the buffer, flushing it only when it is full, as a producer
+  // writing in place (space and commit) would: the file sees the same writes.
+  int append(const void* data, size_t size);
   int flush();
   // Writes size bytes at offset (before the current position) and returns to the end.
   int rewrite(uint64_t offset, const void* data, size_t size);

@@ -9,6 +9,7 @@
 #include "archive/common/path_text.h"
 #include "archive/common/zip_format.h"
 #include "archive/zip/central_directory.h"
+#include "archive/zip/compress_pool.h"
 #include "archive/zip/entry_writer.h"
 #include "archive/zip/item_scan.h"
 #include "archive/zip/output_file.h"
@@ -217,6 +218,59 @@ class Operation {
                              archive::majorPercent(static_cast<uint32_t>(item_), static_cast<uint32_t>(toCompress_)));
   }
 
+  // The file an existing entry is compressed anew from.
+  static NewName sourceOf(const ZipEntry& e) {
+    NewName source;
+    source.path = e.path;
+    source.name = e.name;
+    source.time = e.fileTime;
+    source.attributes = e.fileAttributes;
+    source.isDirectory = e.isDirectory();
+    return source;
+  }
+
+  // The paths of the entries to compress, in the order they are written (empty for a
+  // directory); how many of them are files.
+  std::vector<std::string> pathsToCompress(size_t* files) const {
+    std::vector<std::string> paths;
+    paths.reserve(toCompress_);
+    auto add = [&](const std::string& path, bool isDirectory) {
+      paths.push_back(isDirectory ? std::string() : path);
+      if (!isDirectory) ++*files;
+    };
+    if (function_ != ZIP_DELETE)
+      for (const ZipEntry& e : existing_)
+        if (e.selected) add(e.path, e.isDirectory());
+    for (const NewName& n : newNames_) add(n.path, n.isDirectory);
+    return paths;
+  }
+
+  // Where the files' compressed forms come from: threads when more than one is
+  // wanted and can be had, otherwise the calling thread. 0 or 4.
+  int startCompression() {
+    const CompressionOptions options(s_);
+    compressor_.reset(new (std::nothrow) EntryCompressor(options));
+    if (!compressor_ || compressor_->init()) return ZIP_ERR_MEMORY;
+    size_t files = 0;
+    std::vector<std::string> paths = pathsToCompress(&files);
+    const size_t threads = compressThreads(files);
+    std::unique_ptr<CompressPool> pool;
+    if (threads > 1) {
+      pool.reset(new (std::nothrow) CompressPool(std::move(paths)));
+      if (pool && !pool->addThread(compressor_)) pool.reset();
+      for (size_t i = 1; pool && i < threads; ++i) {
+        std::unique_ptr<EntryCompressor> more(new (std::nothrow) EntryCompressor(options));
+        // Fewer threads when memory is short; the archive is the same.
+        if (!more || more->init() || !pool->addThread(more)) break;
+      }
+    }
+    if (pool)
+      supply_ = std::move(pool);
+    else
+      supply_.reset(new (std::nothrow) DirectSupply(*compressor_));
+    return supply_ ? 0 : ZIP_ERR_MEMORY;
+  }
+
   int writeEntries(EntryWriter& writer, platform::File* old, std::vector<ZipEntry>* written) {
     if (preamble_)
       if (int result = writer.copyBytes(old, 0, preamble_, true)) return call_.fail(result, archive_);
@@ -224,15 +278,9 @@ class Operation {
       if (function_ == ZIP_DELETE && e.selected) continue;
       if (e.selected) {
         if (itemStatus()) return call_.fail(ZIP_ERR_ABORT);
-        NewName source;
-        source.path = e.path;
-        source.name = e.name;
-        source.time = e.fileTime;
-        source.attributes = e.fileAttributes;
-        source.isDirectory = e.isDirectory();
         ZipEntry fresh;
         StoredName stored{e.storedName, static_cast<uint16_t>(e.flags & zf::kFlagUtf8)};
-        int result = writer.compress(source, stored, &fresh);
+        int result = writer.compress(sourceOf(e), stored, &fresh, *supply_, item_ - 1);
         if (result == 0) {
           written->push_back(std::move(fresh));
           continue;
@@ -247,7 +295,7 @@ class Operation {
     for (const NewName& n : newNames_) {
       if (itemStatus()) return call_.fail(ZIP_ERR_ABORT);
       ZipEntry fresh;
-      int result = writer.compress(n, storedNameOf(n.name, s_.ansiNames), &fresh);
+      int result = writer.compress(n, storedNameOf(n.name, s_.ansiNames), &fresh, *supply_, item_ - 1);
       if (result == kCannotOpen) {
         // This file and the later new ones are left out; the archive is completed.
         call_.warn(kTextCouldNotOpen, n.path);
@@ -272,6 +320,7 @@ class Operation {
     OutputFile out(temp.file());
     EntryWriter writer(call_, out);
     if (int result = writer.init()) return call_.fail(result, call_.text(kTextDetailAdding));
+    if (int result = startCompression()) return call_.fail(result, call_.text(kTextDetailAdding));
     ClosingFile old;
     if (existed_ && (preamble_ || !existing_.empty()) &&
         platform::fileOpen(archive_.c_str(), platform::kOpenRead, platform::kShareRead, &old.file) != 0)
@@ -279,7 +328,10 @@ class Operation {
 
     std::vector<ZipEntry> written;
     written.reserve(existing_.size() + newNames_.size());
-    if (int result = writeEntries(writer, old.file, &written)) return result;
+    int entriesResult = writeEntries(writer, old.file, &written);
+    // No compressing thread outlives the entries: they stop here, whatever happened.
+    supply_.reset();
+    if (entriesResult) return entriesResult;
     if (written.empty()) call_.warn(kTextZipFileEmpty);
     if (int result = writeCentralDirectory(out, written, comment_))
       return call_.fail(result, result == ZIP_ERR_BIG ? call_.text(kTextDetailTooLarge) + archive_ : std::string());
@@ -330,6 +382,8 @@ class Operation {
   size_t toDelete_ = 0;
   size_t item_ = 0;
   bool unreadable_ = false;
+  std::unique_ptr<EntryCompressor> compressor_;
+  std::unique_ptr<CompressionSupply> supply_;  // declared after the compressor it may use
 };
 
 }  // namespace

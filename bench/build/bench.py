@@ -10,9 +10,11 @@ project with one Feature per top-level folder, each with one recursive group on 
 folder. Each round runs `veldbuild build PROJECT.isf` (the whole build: web installation
 and single-exe; a native Release build, by default dist/veldbuild with setup.exe and
 unicows.dll beside it) and `zip -9 -r -q` once per Feature folder, one archive each, as
-the build makes them. The best of each over the rounds is kept, as processor time (user
-+ system of the child) and wall time. Prints both and the ratio build / zip; the target
-is at most 1.0.
+the build makes them. The build runs twice a round: with one compressing thread
+(VELD_ZIP_THREADS=1) and with one per processor (the default); the archives of both must
+be the same bytes. The best of each over the rounds is kept, as processor time (user +
+system of the child) and wall time. Prints both and the ratios build / zip: one thread's
+processor time, target at most 1.0; all threads' wall time, target at most 0.55.
 
 Scaling: trees of 1,000, 5,000, 20,000 and 50,000 small files (200 B to 4 KB, text and
 binary, about 200 files a folder; --quick: the first two), made once in SCRATCH/small-N,
@@ -39,6 +41,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 from corpus import build_corpus, corpus_stats, unusable_paths  # noqa: E402  (the shared bench corpus)
 
 RATIO_TARGET = 1.0
+THREADS_WALL_TARGET = 0.55
 GROWTH_TARGET = 2.0
 SCALING_SIZES = [1000, 5000, 20000, 50000]
 FILES_PER_FOLDER = 200
@@ -100,13 +103,14 @@ def write_project(isf, features, web, single_exe):
         out.write(data)
 
 
-def timed(command, cwd=None, log=None):
+def timed(command, cwd=None, log=None, env=None):
     """Runs command (its output into the file log, when given); returns its exit code,
     wall time and processor time (user + system)."""
     sink = open(log, "wb") if log else None
     try:
         start = time.perf_counter()
-        process = subprocess.Popen(command, cwd=cwd, stdout=sink, stderr=subprocess.STDOUT if sink else None)
+        process = subprocess.Popen(command, cwd=cwd, stdout=sink, stderr=subprocess.STDOUT if sink else None,
+                                   env=env)
         _, status, usage = os.wait4(process.pid, 0)
         wall = time.perf_counter() - start
     finally:
@@ -138,8 +142,13 @@ class Project:
         os.makedirs(self.web, exist_ok=True)
         write_project(self.isf, features, self.web, self.single_exe)
 
-    def build(self, veldbuild):
-        code, wall, cpu = timed([veldbuild, "build", self.isf], log=self.log)
+    def build(self, veldbuild, threads=None):
+        """threads: VELD_ZIP_THREADS for the build, or None for one per processor."""
+        env = dict(os.environ)
+        env.pop("VELD_ZIP_THREADS", None)
+        if threads:
+            env["VELD_ZIP_THREADS"] = str(threads)
+        code, wall, cpu = timed([veldbuild, "build", self.isf], log=self.log, env=env)
         if code != 0:
             fail(f"veldbuild build {self.isf} ended with status {code}", self.log)
         return wall, cpu
@@ -167,6 +176,14 @@ class Project:
             fail(f"filelist.txt lists {file_lines} files, the project's folders hold {files}", self.log)
         archives = sum(os.path.getsize(os.path.join(self.web, f"{n}-0.zip")) for n in range(len(self.features)))
         return archives, os.path.getsize(self.single_exe)
+
+    def archive_bytes(self):
+        """The Feature archives' bytes, to compare two builds."""
+        result = []
+        for n in range(len(self.features)):
+            with open(os.path.join(self.web, f"{n}-0.zip"), "rb") as archive:
+                result.append(archive.read())
+        return result
 
     def test_archives(self):
         for n in range(len(self.features)):
@@ -242,24 +259,36 @@ def measure_corpus(args):
     # A first pass of each fills the page cache for both.
     project.build(args.veldbuild)
     zip_features(features, zip_out)
-    build_wall, build_cpu, zip_wall, zip_cpu = [], [], [], []
+    one_wall, one_cpu, all_wall, all_cpu, zip_wall, zip_cpu = [], [], [], [], [], []
     for _ in range(args.rounds):
+        wall, cpu = project.build(args.veldbuild, threads=1)
+        one_wall.append(wall)
+        one_cpu.append(cpu)
+        one_bytes = project.archive_bytes()
         wall, cpu = project.build(args.veldbuild)
-        build_wall.append(wall)
-        build_cpu.append(cpu)
+        all_wall.append(wall)
+        all_cpu.append(cpu)
+        if project.archive_bytes() != one_bytes:
+            fail("the archives of one thread and of all threads differ", project.log)
         wall, cpu, zip_size = zip_features(features, zip_out)
         zip_wall.append(wall)
         zip_cpu.append(cpu)
     build_size, exe_size = project.check(files)
     project.test_archives()
     # The best of each over the rounds: other work on the machine only ever adds time.
-    ratio = min(build_cpu) / min(zip_cpu)
-    print(f"veldbuild build: {min(build_cpu):.2f} s processor, {min(build_wall):.2f} s wall;"
+    ratio = min(one_cpu) / min(zip_cpu)
+    threads_ratio = min(all_wall) / min(zip_wall)
+    print(f"veldbuild build, 1 thread:    {min(one_cpu):.2f} s processor, {min(one_wall):.2f} s wall;"
           f" archives {build_size} bytes, single-exe {exe_size} bytes")
-    print(f"zip -9 -r -q:    {min(zip_cpu):.2f} s processor, {min(zip_wall):.2f} s wall; archives {zip_size} bytes")
-    print(f"ratio build/zip (best of {args.rounds}): {ratio:.3f} processor, {min(build_wall) / min(zip_wall):.3f} wall"
-          f" (target <= {RATIO_TARGET}: {'met' if ratio <= RATIO_TARGET else 'MISSED'})")
-    return ratio <= RATIO_TARGET
+    print(f"veldbuild build, all threads: {min(all_cpu):.2f} s processor, {min(all_wall):.2f} s wall"
+          f" ({os.cpu_count()} processors); the same archive bytes")
+    print(f"zip -9 -r -q:                 {min(zip_cpu):.2f} s processor, {min(zip_wall):.2f} s wall;"
+          f" archives {zip_size} bytes")
+    print(f"ratio 1 thread/zip (best of {args.rounds}): {ratio:.3f} processor, {min(one_wall) / min(zip_wall):.3f} wall"
+          f" (target <= {RATIO_TARGET} processor: {'met' if ratio <= RATIO_TARGET else 'MISSED'})")
+    print(f"ratio all threads/zip: {threads_ratio:.3f} wall"
+          f" (target <= {THREADS_WALL_TARGET}: {'met' if threads_ratio <= THREADS_WALL_TARGET else 'MISSED'})")
+    return ratio <= RATIO_TARGET and threads_ratio <= THREADS_WALL_TARGET
 
 
 def measure_scaling(args):

@@ -5,6 +5,7 @@
 #include "build_paths.h"
 #include "builder/project/whole_file.h"
 #include "package_build.h"
+#include "piece_copy.h"
 #include "strings/texts.h"
 
 namespace builder {
@@ -12,12 +13,34 @@ namespace builder {
 std::string PackageBuild::installerImagePath() const { return joinPath(options_.programDirectory, "setup.exe"); }
 
 bool PackageBuild::readWholeFile(const std::string& path, std::string& content) {
-  const int textId = builder::readWholeFile(path, content);
+  return reportRead(builder::readWholeFile(path, content), path);
+}
+
+bool PackageBuild::reportRead(int textId, const std::string& path) {
   if (textId == kTextCantAllocate)
     message(textId, kColourRed);
   else if (textId != 0)
     message(textId, path, kColourRed);
   return textId == 0;
+}
+
+bool PackageBuild::appendInPieces(const std::string& path, platform::File* exe, bool image, uint64_t offset,
+                                  uint64_t* size) {
+  PieceSource source;
+  std::vector<BytePatch> patches;
+  int result = source.open(path);
+  if (result == 0 && image) result = source.textAreaPatch(package::kWebAddressMarker, settings_.webSite, patches);
+  if (result == 0 && image) result = source.textAreaPatch(package::kWebPathMarker, settings_.webPath, patches);
+  if (!reportRead(result, path)) return false;
+  // Offsets and sizes are 32-bit in the directory: a larger package cannot be found.
+  if (offset + source.size() > 0xFFFFFFFFu) result = PieceSource::kCopyCantWrite;
+  if (result == 0) result = source.copyTo(exe, patches);
+  if (result == PieceSource::kCopyCantWrite) {
+    message(kTextCantWrite, singleExePath_, kColourRed);
+    return false;
+  }
+  *size = source.size();
+  return reportRead(result, path);
 }
 
 void fillInstallerTextAreas(std::string& image, const std::string& webSite, const std::string& webPath) {
@@ -50,6 +73,7 @@ class SingleExeFile {
     return platform::fileOpen(path_.c_str(), platform::kOpenWrite, platform::kShareRead, &file_) == 0;
   }
   bool write(const void* data, size_t size) { return platform::fileWrite(file_, data, size) == 0; }
+  platform::File* handle() const { return file_; }
   bool close() {
     platform::File* file = file_;
     file_ = nullptr;
@@ -84,30 +108,22 @@ int PackageBuild::buildSingleExe() {
     message(kTextCantCreate, singleExePath_, kColourRed);
     return -1;
   }
-  std::string content;
-  if (!readWholeFile(installerImagePath(), content)) return -1;
-  fillInstallerTextAreas(content, settings_.webSite, settings_.webPath);
-  if (!exe.write(content.data(), content.size())) {
-    message(kTextCantWrite, singleExePath_, kColourRed);
-    return -1;
-  }
-  uint64_t offset = content.size();
+  // The image and the Package files are copied in pieces: a Package of any size
+  // builds in the same memory.
+  uint64_t offset = 0;
+  if (!appendInPieces(installerImagePath(), exe.handle(), true, 0, &offset)) return -1;
 
   std::vector<uint8_t> directory(names.size() * package::kDirectoryRecordSize, 0);
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = joinPath(outputDirectory_, names[i]);
     message(kTextAddingToExe, path, kColourGreen);
-    if (!readWholeFile(path, content)) return -1;
-    // Offsets and sizes are 32-bit in the directory: a larger package cannot be found.
-    if (offset + content.size() > 0xFFFFFFFFu || !exe.write(content.data(), content.size())) {
-      message(kTextCantWrite, singleExePath_, kColourRed);
-      return -1;
-    }
+    uint64_t size = 0;
+    if (!appendInPieces(path, exe.handle(), false, offset, &size)) return -1;
     uint8_t record[package::kDirectoryRecordSize];
-    package::writeDirectoryRecord(names[i].c_str(), static_cast<uint32_t>(offset),
-                                  static_cast<uint32_t>(content.size()), record);
+    package::writeDirectoryRecord(names[i].c_str(), static_cast<uint32_t>(offset), static_cast<uint32_t>(size),
+                                  record);
     std::memcpy(&directory[i * package::kDirectoryRecordSize], record, sizeof record);
-    offset += content.size();
+    offset += size;
   }
   uint8_t trailer[package::kTrailerSize];
   package::writeTrailer(static_cast<uint32_t>(offset), static_cast<uint32_t>(names.size()), trailer);

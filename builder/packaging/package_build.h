@@ -83,6 +83,11 @@ class PackageBuild {
   int createArchive(const std::string& archivePath, const std::vector<std::string>& sources);
   // The whole file, or false after message 144, 145 or 146.
   bool readWholeFile(const std::string& path, std::string& content);
+  // Shows the message of a failed read (textId not 0); true when textId is 0.
+  bool reportRead(int textId, const std::string& path);
+  // Appends the file at path to the single-exe in pieces (the image with its text
+  // areas filled) at offset; its size. False after its message.
+  bool appendInPieces(const std::string& path, platform::File* exe, bool image, uint64_t offset, uint64_t* size);
 
   void message(int textId, uint32_t colour);
   void message(int textId, const std::string& argument, uint32_t colour);

@@ -36,11 +36,19 @@ std::string uninstallCommand(const UninstallFacts& facts) {
   return command;
 }
 
+std::string quietUninstallCommand(const UninstallFacts& facts) {
+  std::string command = "\"" + facts.installedCopy + "\" /silent";
+  platform::appendFormat(command, " /uninstall=%u,%s", facts.language, facts.installDirectory);
+  return command;
+}
+
 std::vector<RegistryValue> uninstallValues(const UninstallFacts& facts) {
   return {
       text("DisplayName", platform::formatText("%s V%s (c)%s", facts.product, facts.version, facts.company)),
       text("DisplayIcon", facts.installedCopy),
       text("UninstallString", uninstallCommand(facts)),
+      // The same removal without a window, for package managers and administrators.
+      text("QuietUninstallString", quietUninstallCommand(facts)),
       number("NoModify", 0),
       text("DisplayVersion", facts.version),
       text("Publisher", facts.company),

@@ -28,6 +28,8 @@ std::string uninstallKeyName(const std::string& product, const std::string& vers
 // Windows would otherwise take the first blank of "C:\Program Files\..." as the end of
 // the program's name; the installer's command line starts after the quoted name.
 std::string uninstallCommand(const UninstallFacts& facts);
+// The quoted program, " /silent" and the same " /uninstall=" part.
+std::string quietUninstallCommand(const UninstallFacts& facts);
 
 // Every value of the entry, in the order they are written.
 std::vector<RegistryValue> uninstallValues(const UninstallFacts& facts);

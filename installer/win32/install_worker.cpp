@@ -7,6 +7,8 @@
 #include "installer/core/final_step.h"
 #include "installer/core/install_request.h"
 #include "installer/core/install_walk.h"
+#include "installer/core/refused_folders.h"
+#include "installer/core/unattended.h"
 #include "installer/core/walk_failure.h"
 #include "installer/core/languages.h"
 #include "installer/core/plan_options_model.h"
@@ -99,15 +101,27 @@ class UnicowsLanguageFilter : public LanguageFilter {
   uint32_t error_ = 0;
 };
 
+// An unattended run's information boxes (the upgrade warning) go to its log.
+class LoggedBoxes : public WalkBoxes {
+ public:
+  explicit LoggedBoxes(RunLog& log) : log_(log) {}
+  void showInformation(const std::string& text) override { log_.line(text); }
+
+ private:
+  RunLog& log_;
+};
+
 // The installation the user asked for: the walk over the Features, then the final
 // step of an installation or of an uninstall.
 int installRequested(ProgressDialog& dialog, const InstallPlan& plan, const InstallRequest& request) {
   recordRequest(request);
   RunState& state = dialog.state();
-  WindowBoxes boxes(dialog.window());
+  WindowBoxes windowBoxes(dialog.window());
+  LoggedBoxes loggedBoxes(dialog.log());
+  WalkBoxes* boxes = dialog.unattended().unattended() ? static_cast<WalkBoxes*>(&loggedBoxes) : &windowBoxes;
   ChildProcessRunner programs;
   UnicowsLanguageFilter filter(dialog.library());
-  WalkPorts ports = {&dialog.board(), &boxes, &programs, &filter, nullptr};
+  WalkPorts ports = {&dialog.board(), boxes, &programs, &filter, nullptr};
   InstallQueues queues;
   int code = InstallWalk(plan, request, state, ports).run(&queues);
   if (code != kWalkDone) return code;
@@ -133,9 +147,40 @@ int installRequested(ProgressDialog& dialog, const InstallPlan& plan, const Inst
   return kRunDone;
 }
 
+// An unattended run's request, without the dialog: the folder and language of the
+// command line or the defaults, the initial selection (installed Features kept), and
+// everything removed when uninstalling. A folder an installation must not take ends the
+// run before anything is installed.
+int installUnattended(ProgressDialog& dialog) {
+  RunState& state = dialog.state();
+  const UnattendedOptions& options = dialog.unattended();
+  PlanChoice choice = startingChoice(state);
+  if (!options.directory.empty() && !state.uninstallMode) choice.installDirectory = options.directory;
+  if (options.language != 0 && !state.uninstallMode) {
+    // A language the Package does not offer leaves the default in force.
+    for (size_t row = 0; row < kOfferedLanguageCount; ++row)
+      if (kOfferedLanguages[row].code == options.language && languageOffered(state.excludedLanguages, static_cast<int>(row)))
+        choice.language = options.language;
+  }
+  WindowsFinalStepSystem folders;
+  if (!state.uninstallMode && isRefusedInstallFolder(choice.installDirectory, folders)) {
+    state.errorMessage = refusedFolderMessage(choice.installDirectory);
+    return kRunRefusedFolder;
+  }
+  // Kept until the process ends, as the dialog's plan is.
+  InstallPlan* plan = new InstallPlan(state.featureLines, state.fileLines);
+  InstallRequest request;
+  request.choice = choice;
+  request.selection = plan->initialSelection(choice, state.uninstallMode);
+  request.uninstallAll = state.uninstallMode;
+  state.installDirectory = choice.installDirectory;
+  return installRequested(dialog, *plan, request);
+}
+
 // The options dialog over the plan of the acquired file list; its answer goes on to
 // the install walk.
 int showOptionsAndInstall(ProgressDialog& dialog) {
+  if (dialog.unattended().unattended()) return installUnattended(dialog);
   RunState& state = dialog.state();
   dialog.board().setStatus(kInstallerTextWaitingChoice);
   dialog.board().setTotalBar(10);
@@ -174,7 +219,7 @@ int showOptionsAndInstall(ProgressDialog& dialog) {
 
 DWORD WINAPI installWorker(void* parameter) {
   ProgressDialog& dialog = *static_cast<ProgressDialog*>(parameter);
-  WindowQuestions questions(dialog.window());
+  WindowQuestions questions(dialog.window(), dialog.unattended().unattended());
   AcquirePorts ports = {&dialog.board(), &questions, &dialog.library(), makeWebSource};
   int code = PackageAcquisition(dialog.state(), ports).run();
   dialog.finish(code != 0 ? code : showOptionsAndInstall(dialog));

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "installer/core/unattended.h"
+
 namespace installer {
 
 class CInstallerApp {
@@ -12,7 +14,9 @@ class CInstallerApp {
 
  private:
   // True when a copy in the temporary folder was started and this process should end.
-  bool relaunchFromTemporaryFolder(const char* commandLine);
+  // An unattended run waits for the copy and takes its exit code (*copyExit), so that
+  // whoever started it learns how the installation went.
+  bool relaunchFromTemporaryFolder(const char* commandLine, const UnattendedOptions& options, DWORD* copyExit);
 };
 
 }  // namespace installer

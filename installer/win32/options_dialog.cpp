@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "installer/resource.h"
+#include "installer/win32/picture_strip.h"
 #include "installer/win32/status_scanner.h"
 #include "strings/installer_texts.h"
 
@@ -15,12 +16,9 @@ namespace {
 
 constexpr UINT kScanDoneMessage = WM_APP + 1;
 constexpr COLORREF kBackground = 0xD2584D;
-constexpr int kMarkSize = 20;
-constexpr int kFlagWidth = 50;
-constexpr int kFlagHeight = 40;
 constexpr int kIndentPerLevel = 10;  // blanks before a Feature's name, per level
 
-// Image indices in the Feature list's image list, in the order they are loaded.
+// Image indices in the Feature list's image list, the order of the marks' strip.
 int markImage(FeatureMark mark) {
   switch (mark) {
     case FeatureMark::kSelected: return 0;
@@ -158,14 +156,7 @@ void OptionsDialog::addColumns() {
 }
 
 void OptionsDialog::fillLanguages() {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
-  flagImages = ImageList_Create(kFlagWidth, kFlagHeight, ILC_COLOR8 | ILC_MASK, kOfferedLanguageCount, 0);
-  for (const OfferedLanguage& offered : kOfferedLanguages) {
-    HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(offered.icon), IMAGE_ICON,
-                                               kFlagWidth, kFlagHeight, LR_DEFAULTCOLOR));
-    ImageList_AddIcon(flagImages, icon);  // a missing picture leaves index gaps: keep order
-    if (icon) DestroyIcon(icon);
-  }
+  flagImages = createPictureList(kFlagPictures);  // image n is the flag of row n
   HWND box = GetDlgItem(window, IDC_OPTIONS_LANGUAGE);
   SendMessageA(box, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(flagImages));
   unsigned mask = model.excludedLanguageMask();
@@ -207,15 +198,7 @@ int OptionsDialog::depthOf(const FeatureRow* rows, int index) const {
 }
 
 void OptionsDialog::fillFeatures() {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
-  markImages = ImageList_Create(kMarkSize, kMarkSize, ILC_COLOR8 | ILC_MASK, 3, 0);
-  static const int kMarks[] = {IDI_MARK_SELECTED, IDI_MARK_NOT_SELECTED, IDI_MARK_FIXED};
-  for (int id : kMarks) {
-    HICON icon = static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, kMarkSize, kMarkSize, LR_DEFAULTCOLOR));
-    ImageList_AddIcon(markImages, icon);
-    if (icon) DestroyIcon(icon);
-  }
+  markImages = createPictureList(kMarkPictures);
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(markImages));
 
   FeatureRow* rows = static_cast<FeatureRow*>(calloc(count > 0 ? count : 1, sizeof(FeatureRow)));

@@ -7,12 +7,18 @@
 #include <string>
 
 #include "installer/core/acquire_ports.h"
+#include "installer/win32/run_log.h"
+#include "strings/installer_texts.h"
 
 namespace installer {
 
 class ProgressBoard : public RunProgress {
  public:
-  void setStatus(int textId) override { status_.store(textId); }
+  void setStatus(int textId) override {
+    // An unattended run's log gets each new status text as it comes.
+    if (status_.exchange(textId) != textId && log_ != nullptr) log_->line(texts::installerText(textId));
+  }
+  void setLog(RunLog* log) { log_ = log; }
   void setCurrentBar(int position) override { current_.store(position); }
   void setTotalBar(int position) override { total_.store(position); }
   void setProgressText(const std::string& text) override {
@@ -21,6 +27,7 @@ class ProgressBoard : public RunProgress {
     unlock();
   }
   void setTitle(const std::string& title) override {
+    if (log_ != nullptr) log_->line(title);  // what is being installed
     lock();
     title_ = title;
     titleChanged_ = true;
@@ -47,6 +54,7 @@ class ProgressBoard : public RunProgress {
   void unlock() { busy_.clear(std::memory_order_release); }
 
  private:
+  RunLog* log_ = nullptr;
   std::atomic<int> status_{0};  // 0: the resource's "Initializing..." stays
   std::atomic<int> current_{0};
   std::atomic<int> total_{0};

@@ -50,13 +50,15 @@ std::string areaText(package::TextArea which) {
 
 }  // namespace
 
-ProgressDialog::ProgressDialog(HINSTANCE instance, const char* commandLine, HWND initializingBox)
-    : instance_(instance), commandLine_(commandLine), initializingBox_(initializingBox) {}
+ProgressDialog::ProgressDialog(HINSTANCE instance, const char* commandLine, HWND initializingBox,
+                               const UnattendedOptions& options)
+    : instance_(instance), commandLine_(commandLine), initializingBox_(initializingBox), options_(options) {}
 
 int ProgressDialog::run() {
   INT_PTR answer = DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr, dialogProc,
                                    reinterpret_cast<LPARAM>(this));
   if (initializingBox_ != nullptr) DestroyWindow(initializingBox_);  // a window that never opened
+  if (options_.unattended()) return static_cast<int>(answer == -1 ? kExitFailed : exitCodeFor(lastResult_, state_.systemError, reboot));
   return answer == -1 ? -1 : lastResult_;
 }
 
@@ -69,6 +71,10 @@ INT_PTR CALLBACK ProgressDialog::dialogProc(HWND window, UINT message, WPARAM wP
       self->window_ = window;
       if (!self->onInit()) EndDialog(window, IDCANCEL);
       return TRUE;
+    case WM_WINDOWPOSCHANGING:
+      // A silent run's window stays hidden, whatever shows it.
+      if (self->options_.silent) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+      return FALSE;
     case WM_TIMER:
       if (wParam == kTimer) self->onTimer();
       return TRUE;
@@ -91,6 +97,7 @@ INT_PTR CALLBACK ProgressDialog::dialogProc(HWND window, UINT message, WPARAM wP
 }
 
 bool ProgressDialog::onInit() {
+  if (!options_.logFile.empty() && log_.open(options_.logFile)) board_.setLog(&log_);
   state_.commandLine = parseCommandLine(commandLine_);
   if (state_.commandLine.closeAtOnce) return false;  // as Cancel, before anything starts
   engineStarted_ = unzipEngineStartup(instance_) != 0;
@@ -132,7 +139,12 @@ void ProgressDialog::onTimer() {
     showFailure(result);
   } else if (result == kRunDone) {
     freeBuffers();
-    showDone();
+    if (options_.unattended()) {
+      log_.line(platform::formatText("%s - %d (exit code %u)", texts::installerText(reboot ? kInstallerTextDoneRestart : kInstallerTextInstallationDone),
+                                     result, exitCodeFor(result, 0, reboot)));
+    } else {
+      showDone();
+    }
     EndDialog(window_, IDOK);
   } else {
     freeBuffers();
@@ -140,7 +152,9 @@ void ProgressDialog::onTimer() {
   }
 }
 
-void ProgressDialog::showFailure(int code) {
+// The stop box's text: the message, "- %d" with the code, and the system's text and
+// "- %u" with its number when one was recorded.
+std::string ProgressDialog::failureText(int code) const {
   std::string message = state_.errorMessage;
   platform::appendFormat(message, "- %d", code);
   if (state_.systemError != 0) {
@@ -148,9 +162,18 @@ void ProgressDialog::showFailure(int code) {
     message += systemErrorText(state_.systemError);
     platform::appendFormat(message, "- %u", state_.systemError);
   }
-  char caption[256] = "";
-  GetWindowTextA(window_, caption, sizeof caption);
-  MessageBoxA(window_, message.c_str(), caption, MB_OK | MB_ICONSTOP);
+  return message;
+}
+
+void ProgressDialog::showFailure(int code) {
+  const std::string message = failureText(code);
+  if (options_.unattended()) {
+    log_.line(platform::formatText("%s (exit code %u)", message, exitCodeFor(code, state_.systemError, reboot)));
+  } else {
+    char caption[256] = "";
+    GetWindowTextA(window_, caption, sizeof caption);
+    MessageBoxA(window_, message.c_str(), caption, MB_OK | MB_ICONSTOP);
+  }
   freeBuffers();
   EndDialog(window_, IDCANCEL);
 }

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "installer/core/acquire_state.h"
+#include "installer/core/unattended.h"
 #include "installer/win32/progress_board.h"
+#include "installer/win32/run_log.h"
 #include "installer/win32/system_ports.h"
 
 namespace installer {
@@ -24,8 +26,11 @@ enum RunResultValue {
 
 class ProgressDialog {
  public:
-  ProgressDialog(HINSTANCE instance, const char* commandLine, HWND initializingBox);
-  // Runs the window modally; the run's last result (0 when closed before it ended).
+  ProgressDialog(HINSTANCE instance, const char* commandLine, HWND initializingBox,
+                 const UnattendedOptions& options = UnattendedOptions());
+  // Runs the window modally; the run's last result (0 when closed before it ended), or
+  // for an unattended run the process exit code that says how it went. A silent run's
+  // window is never shown and shows no box: what it would say goes to the log.
   int run();
 
   // For the worker thread.
@@ -33,6 +38,8 @@ class ProgressDialog {
   ProgressBoard& board() { return board_; }
   UnicowsLibrary& library() { return library_; }
   HWND window() const { return window_; }
+  const UnattendedOptions& unattended() const { return options_; }
+  RunLog& log() { return log_; }
   bool reboot = false;
   void finish(int result) { result_.store(result, std::memory_order_release); }
 
@@ -43,12 +50,15 @@ class ProgressDialog {
   void onCancel();
   void onDestroy();
   void showFailure(int code);
+  std::string failureText(int code) const;
   void showDone();
   void freeBuffers();
 
   HINSTANCE instance_;
   const char* commandLine_;
   HWND initializingBox_;
+  const UnattendedOptions options_;
+  RunLog log_;
   HWND window_ = nullptr;
   HANDLE worker_ = nullptr;
   HBRUSH brush_ = nullptr;

@@ -6,6 +6,7 @@
 namespace installer {
 
 bool WindowQuestions::askYesNo(const std::string& question) {
+  if (answerYes_) return true;
   char caption[256] = "";
   GetWindowTextA(owner_, caption, sizeof caption);
   return MessageBoxA(owner_, question.c_str(), caption, MB_YESNO | MB_ICONQUESTION) == IDYES;

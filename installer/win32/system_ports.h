@@ -12,11 +12,13 @@ namespace installer {
 
 class WindowQuestions : public RunQuestions {
  public:
-  explicit WindowQuestions(HWND owner) : owner_(owner) {}
+  // An unattended run answers yes without a box (the uninstall question).
+  explicit WindowQuestions(HWND owner, bool answerYes = false) : owner_(owner), answerYes_(answerYes) {}
   bool askYesNo(const std::string& question) override;
 
  private:
   HWND owner_;
+  bool answerYes_;
 };
 
 // unicows.dll and its three entry points, kept until the run ends.

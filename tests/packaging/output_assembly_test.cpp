@@ -129,6 +129,33 @@ TEST_F(BuildOutputAssembly, SingleExeCarriesEveryPackageFileAfterTheImage) {
             std::string(exe.c_str() + directoryOffset));
 }
 
+TEST_F(BuildOutputAssembly, LargeImagesAndArchivesAreCopiedWhole) {
+  // An image of several copy pieces: the web address marker across the end of the
+  // first piece, the web path area cut short by the end of the file.
+  const size_t piece = 256 * 1024;
+  std::string image = "MZ" + std::string(piece - 12, 'i') + package::kWebAddressMarker + std::string(5000, '\0') +
+                      std::string(piece, 'j') + package::kWebPathMarker + std::string(40, '\0');
+  ASSERT_TRUE(writeFile(programDirectory + "\\setup.exe", image));
+  // An archive of several pieces: bytes deflate cannot shrink.
+  std::string noise(700 * 1024, '\0');
+  uint32_t state = 12345;
+  for (char& ch : noise) ch = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  addSource("src\\a.txt", noise, kTime);
+  ASSERT_EQ(0, reload());
+  settings.webSite = "downloads.example.com";
+  settings.webPath = std::string(300, 'p');
+  ASSERT_EQ(0, build()) << sink.last();
+  // The web setup is filled in memory: the single-exe starts with the same bytes.
+  const std::string web = readFile(outputFile("setup.exe"));
+  ASSERT_EQ(image.size(), web.size());
+  EXPECT_NE(image, web);
+  const std::string exe = readFile(singleExe);
+  EXPECT_TRUE(exe.compare(0, web.size(), web) == 0);
+  const std::string archive = readFile(outputFile("0-0.zip"));
+  ASSERT_GT(archive.size(), 2 * piece);
+  EXPECT_TRUE(exe.compare(web.size(), archive.size(), archive) == 0);
+}
+
 TEST_F(BuildOutputAssembly, BuildWhatDecidesOnlyTheSingleExe) {
   struct Case {
     const char* buildWhat;

@@ -43,7 +43,8 @@ TEST(InstallerImage, HoldsEachMarkerOnceFollowedByZerosToTheEndOfItsArea) {
 TEST(InstallerImage, StaysWithinTheSizeBudget) {
   std::string image;
   ASSERT_TRUE(readFile(kVeldsetup, &image));
-  EXPECT_LT(image.size(), 122880u);
+  EXPECT_LT(image.size(), 122880u) << "veldsetup.exe takes " << image.size() << " bytes, "
+                                   << image.size() - 122880 + 1 << " more than the 120 KB budget allows";
 }
 
 TEST(WebAreas, ReadBackWhatTheBuilderLeft) {

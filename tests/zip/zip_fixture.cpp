@@ -1,5 +1,6 @@
 #include "zip_fixture.h"
 
+#include <stdlib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -50,7 +51,19 @@ ZipCall::ZipCall(const std::string& archive, const std::vector<std::string>& pat
   record.lpMessageDisplayData = this;
 }
 
-int ZipCall::run() { return zipExecute(&record); }
+void setCompressThreads(int threads) {
+  const std::string value = std::to_string(threads);
+#ifdef _WIN32
+  _putenv_s("VELD_ZIP_THREADS", value.c_str());
+#else
+  setenv("VELD_ZIP_THREADS", value.c_str(), 1);
+#endif
+}
+
+int ZipCall::run() {
+  setCompressThreads(threads);
+  return zipExecute(&record);
+}
 
 std::vector<std::string> ZipCall::majorTexts() const {
   std::vector<std::string> texts;

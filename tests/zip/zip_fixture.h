@@ -44,6 +44,9 @@ class ZipCall {
   std::vector<Status> major;
   std::vector<Status> minor;
   std::vector<Message> shown;
+  // Compressing threads for run() (VELD_ZIP_THREADS): one by default, so that the
+  // faults a test injects by counting calls meet them in one order.
+  int threads = 1;
   int cancelAtMajor = -1;  // answer non-zero to the major report with this index
   int32_t (*onMajor)(ZipCall*) = nullptr;  // runs inside the major callback
 
@@ -51,6 +54,9 @@ class ZipCall {
   std::string archive_;
   std::string items_;
 };
+
+// Sets VELD_ZIP_THREADS for the engine's calls from now on.
+void setCompressThreads(int threads);
 
 // The archive as the engine's reader sees it, and its raw bytes.
 struct Archive {

@@ -223,6 +223,7 @@ TEST_F(FinalStep, RegistersTheUninstallEntryAndKeepsThePackageFiles) {
       {"DisplayName", "Demo V2.1 (c)Veld Works"},
       {"DisplayIcon", copy},
       {"UninstallString", "\"" + copy + "\" /uninstall=5," + temp.path("App") + "\\"},
+      {"QuietUninstallString", "\"" + copy + "\" /silent /uninstall=5," + temp.path("App") + "\\"},
       {"NoModify", "dword 0"},
       {"DisplayVersion", "2.1"},
       {"Publisher", "Veld Works"},

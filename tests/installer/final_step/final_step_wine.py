@@ -63,6 +63,7 @@ def main():
             "DisplayName": "VeldFinalCheck V1.0 (c)Veld Test",
             "DisplayIcon": installed,
             "UninstallString": f'"{installed}" /uninstall=5,{driver.path(folder)}',
+            "QuietUninstallString": f'"{installed}" /silent /uninstall=5,{driver.path(folder)}',
             "NoModify": "0x0",
             "DisplayVersion": "1.0",
             "Publisher": "Veld Test",
