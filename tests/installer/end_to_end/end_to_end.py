@@ -8,6 +8,7 @@ installer_driver. Everything is checked from outside: the files' bytes and times
 registry with `wine reg query`, the links with our own reader, the reduced program
 with pefile, the server's request log.
 Usage: end_to_end.py DRIVER VELDBUILD VELDSETUP UNICOWS MARKER_PROGRAM LANGUAGE_SAMPLE FINAL_STEP_DRIVER"""
+import glob
 import os
 import shutil
 import subprocess
@@ -239,6 +240,11 @@ def archive_time(ns):
     return -(-ns // 2_000_000_000) * 2_000_000_000
 
 
+def temporary_archives():
+    """The work folder's archives the installer left in the prefix's temporary folder."""
+    return glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "**", "veldsetup", "*.zip"), recursive=True)
+
+
 def stop_box(message, code):
     return f"{message}- {code}"
 
@@ -351,6 +357,7 @@ def main():
         check("uninstall: the desktop link is gone", False, os.path.exists(desktop))
 
         failures(test, work)
+        unattended(test, work)
     finally:
         subprocess.run([sys.executable, SERVER, "stop", test.server], capture_output=True)
         subprocess.run(["chattr", "-R", "-i", work], capture_output=True)
@@ -378,6 +385,7 @@ def failures(test, work):
     check("404: stop box", [stop_box("Cannot download file /files/1-0.zip", -15)], run.boxes)
     check("404: exit code", -15, run.exit)
     check("404: nothing of Tools", False, os.path.exists(os.path.join(folder, "tools")))
+    check("404: no temporary archive left", [], temporary_archives())
 
     # A damaged archive of the same size.
     extras = os.path.join(files, "2-0.zip")
@@ -389,6 +397,7 @@ def failures(test, work):
           and run.boxes[0].endswith("- -18"))
     check("damaged: exit code", -18, run.exit)
     check("damaged: nothing of Extras", False, os.path.exists(os.path.join(folder, "extras")))
+    check("damaged: no temporary archive left", [], temporary_archives())
 
     # A file to replace held open by another program: it keeps its old bytes.
     app = os.path.join(folder, "app.txt")
@@ -401,6 +410,7 @@ def failures(test, work):
           and f"({wpath(app)})" in run.boxes[0] and "- -21" in run.boxes[0])
     check("held: exit code", -21, run.exit)
     check("held: the file keeps its bytes", old, open(app, "rb").read())
+    check("held: no temporary archive left", [], temporary_archives())
 
     # A folder nobody may write to.
     locked = os.path.join(work, "locked")
@@ -411,12 +421,44 @@ def failures(test, work):
     check("locked folder: boxes", True, len(run.boxes) == 1 and "- -21" in run.boxes[0])
     check("locked folder: exit code", -21, run.exit)
     check("locked folder: nothing written", [], test.tree(locked))
+    check("locked folder: no temporary archive left", [], temporary_archives())
 
     # Folders an installation must not take: refused in the dialog, which stays.
     run = test.run(test.single_exe(), "refuse=C:\\", "refuse=C:\\windows", "cancel")
     check("refused: boxes", [REFUSED % "C:\\", REFUSED % "C:\\windows"], run.boxes[:2])
     check("refused: the dialog stays", 2, run.stays)
     check("refused: cancelled", -14, run.exit)
+
+
+def unattended(test, work):
+    """The same product installed without a window, then removed by the registered
+    quiet command."""
+    target = os.path.join(work, "Silent E2E")
+    log = os.path.join(work, "silent.log")
+    run = test.run(test.single_exe() + f' /silent "/dir={wpath(target)}" /log={wpath(log)}', "quiet")
+    check("silent: done, a restart needed", 3010, run.exit)
+    check("silent: no box", [], run.boxes)
+    test.check_installed_files(target, "silent")
+    # Each line: the date, the time, the text.
+    texts = [line.split(" ", 2)[2] for line in log_lines(log)]
+    check("silent log: the product", True, "Installing Veld E2E 1.0 (c) Veld Test" in texts)
+    check("silent log: five archives unzipped", 5, texts.count("Unziping files..."))
+    check("silent log: the end", ["Final process...", "Done.", "Installation done.  - 1 (exit code 3010)"],
+          texts[-3:])
+
+    values = registry_values(WINE_RUN, KEY) or {}
+    quiet = values.get("QuietUninstallString", "")
+    check("silent: the quiet uninstall command", f'"{wpath(target)}\\veldsetup.exe" /silent /uninstall=1,{wpath(target)}',
+          quiet)
+    run = test.run(quiet, "quiet")
+    check("quiet uninstall: done", 0, run.exit)
+    check("quiet uninstall: no box", [], run.boxes)
+    check("quiet uninstall: the folder is gone", [], test.tree(target) if os.path.exists(target) else [])
+    check("quiet uninstall: the key is gone", None, registry_values(WINE_RUN, KEY))
+
+
+def log_lines(path):
+    return open(path, encoding="cp1252").read().splitlines() if os.path.exists(path) else []
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@
 //                     and the dialog must stay
 //   cancel            Cancel in the options dialog (confirmed) in place of Install
 //   hold=PATH         the file is held open without sharing until the run ends
+//   quiet             an unattended run: no window is waited for, and a copy that the
+//                     installer restarts as passes its exit code on to it
 // OUT receives lines "row<TAB>name|size|state|image" (the rows Install saw),
 // "box<TAB>text", "dialog<TAB>stays" and last "exit<TAB>code".
 #include <windows.h>
@@ -33,7 +35,7 @@ namespace {
 constexpr DWORD kRunLimit = 180000;
 
 struct Steps {
-  bool cancel = false;
+  bool cancel = false, quiet = false;
   std::string uninstallAnswer = "yes";
   std::vector<std::string> directories;  // typed in order; refused ones first
   std::vector<bool> refused;
@@ -171,6 +173,8 @@ bool readSteps(int count, char** arguments, Steps* steps) {
     const std::string name = step.substr(0, equals), value = equals == std::string::npos ? "" : step.substr(equals + 1);
     if (step == "cancel") {
       steps->cancel = true;
+    } else if (step == "quiet") {
+      steps->quiet = true;
     } else if (name == "uninstall") {
       steps->uninstallAnswer = value;
     } else if (name == "dir" || name == "refuse") {
@@ -208,7 +212,7 @@ int main(int argc, char** argv) {
   DWORD code = followRun(started.hProcess, started.dwProcessId, steps, record, &shown);
   CloseHandle(started.hProcess);
   DWORD copyId = 0;
-  HANDLE copy = shown ? nullptr : waitForRestartedCopy(started.dwProcessId, &copyId);
+  HANDLE copy = shown || steps.quiet ? nullptr : waitForRestartedCopy(started.dwProcessId, &copyId);
   if (copy != nullptr) {
     code = followRun(copy, copyId, steps, record, &shown);
     CloseHandle(copy);
