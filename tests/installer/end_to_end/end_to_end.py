@@ -124,7 +124,7 @@ class Run:
 
     def __init__(self, lines):
         self.rows = [line[1].split("|") for line in lines if line[0] == "row"]
-        self.boxes = [line[1] for line in lines if line[0] == "box"]
+        self.boxes = [line[1].replace("\\r", "\r").replace("\\n", "\n") for line in lines if line[0] == "box"]
         self.stays = sum(1 for line in lines if line[0] == "dialog")
         exits = [int(line[1]) for line in lines if line[0] == "exit"]
         self.exit = exits[0] if exits else None
@@ -422,6 +422,35 @@ def failures(test, work):
     check("locked folder: exit code", -21, run.exit)
     check("locked folder: nothing written", [], test.tree(locked))
     check("locked folder: no temporary archive left", [], temporary_archives())
+
+    # A full disk: the file that does not fit is not left half written.
+    full = os.path.join(work, "full")
+    os.makedirs(full)
+    size = os.path.getsize(os.path.join(test.project, "files", "tools", "tool.exe")) // 2
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", full], capture_output=True).returncode:
+        print("skipped the full disk: no tmpfs can be mounted here")
+    else:
+        try:
+            run = test.run(test.web_setup(), "dir=" + wpath(full))
+            # Where the disk fills up depends on the programs' sizes: an extraction
+            # (-21) or the language reduction's rewrite (-102).
+            check("full: one stop box with the system's disk-full code", True,
+                  len(run.boxes) == 1 and run.boxes[0].endswith("- 112")
+                  and ("- -21 - " in run.boxes[0] or "- -102 - " in run.boxes[0]))
+            check("full: exit code", True, run.exit in (-21, -102))
+            whole = {installed: source for source, installed in FILES if installed}
+            for name in test.tree(full):
+                path = os.path.join(full, name)
+                if os.path.isdir(path):
+                    continue
+                if name == "bin/sample.exe":
+                    check("full: the program is whole", True, test.resources(path) is not None)
+                else:
+                    check(f"full: {name} is whole", open(os.path.join(test.project, whole[name]), "rb").read(),
+                          open(path, "rb").read())
+            check("full: no temporary archive left", [], temporary_archives())
+        finally:
+            subprocess.run(["umount", full])
 
     # Folders an installation must not take: refused in the dialog, which stays.
     run = test.run(test.single_exe(), "refuse=C:\\", "refuse=C:\\windows", "cancel")

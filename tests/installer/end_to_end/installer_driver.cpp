@@ -16,7 +16,8 @@
 //   quiet             an unattended run: no window is waited for, and a copy that the
 //                     installer restarts as passes its exit code on to it
 // OUT receives lines "row<TAB>name|size|state|image" (the rows Install saw),
-// "box<TAB>text", "dialog<TAB>stays" and last "exit<TAB>code".
+// "box<TAB>text", "dialog<TAB>stays" and last "exit<TAB>code" (line ends in a text
+// written as \r and \n).
 #include <windows.h>
 
 #include <stdio.h>
@@ -49,9 +50,12 @@ class Record {
   ~Record() {
     if (file_ != nullptr) fclose(file_);
   }
+  // Line ends inside the text are written as \r and \n.
   void line(const char* kind, const std::string& text) {
     if (file_ == nullptr) return;
-    fprintf(file_, "%s\t%s\n", kind, text.c_str());
+    std::string escaped;
+    for (char c : text) escaped += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    fprintf(file_, "%s\t%s\n", kind, escaped.c_str());
     fflush(file_);
   }
 
