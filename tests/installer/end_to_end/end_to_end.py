@@ -36,13 +36,15 @@ UPGRADE = ("Please verify that the programs you are going to upgrade are not run
 REFUSED = ("%s cannot be an installation folder: it is a drive, a folder of the system or one of your own folders, "
            "and uninstalling would go through all of it. Please choose a folder of its own for this product.")
 
-# The source files: (project path, installed path or None when another language's).
+# The source files: (project path, installed path); the two of lang/ are installed
+# only in English (1) and in French (5).
+LANGUAGE_FILES = {"files/lang/en/hello.txt": 1, "files/lang/fr/bonjour.txt": 5}
 FILES = [
     ("files/core/app.txt", "app.txt"),
     ("files/core/readme.txt", "docs/readme.txt"),
     ("files/bin/sample.exe", "bin/sample.exe"),
     ("files/lang/en/hello.txt", "lang/hello.txt"),
-    ("files/lang/fr/bonjour.txt", None),
+    ("files/lang/fr/bonjour.txt", "lang/bonjour.txt"),
     ("files/tools/tool.exe", "tools/bin/tool.exe"),
     ("files/tools/tool.txt", "tools/bin/tool.txt"),
     ("files/extras/a.txt", "extras/a.txt"),
@@ -213,13 +215,12 @@ class EndToEnd:
         return sorted(os.path.relpath(os.path.join(d, n), folder)
                       for d, dirs, files in os.walk(folder) for n in dirs + files)
 
-    def check_installed_files(self, target, what):
+    def check_installed_files(self, target, what, language=1):
         for source, installed in FILES:
-            if installed is None:
-                check(f"{what}: {source} of the other language", False,
-                      os.path.exists(os.path.join(target, "lang", os.path.basename(source))))
-                continue
             path = os.path.join(target, installed)
+            if LANGUAGE_FILES.get(source, language) != language:
+                check(f"{what}: {installed} of the other language", False, os.path.exists(path))
+                continue
             if not os.path.exists(path):
                 check(f"{what}: {installed} installed", True, False)
                 continue
@@ -238,6 +239,13 @@ def archive_time(ns):
     """A time as an archive entry keeps it: to the next even second, so that an
     installed file is never older than the packaged one."""
     return -(-ns // 2_000_000_000) * 2_000_000_000
+
+
+def resources_in(language):
+    """The language sample's resources reduced to one language (the neutral-only one
+    stays)."""
+    kinds = ("PAYLOAD/5", "5/100", "6/1", "10/GREETING", "16/1")
+    return sorted([f"{kind}:{language}" for kind in kinds] + ["10/7:0000"])
 
 
 def temporary_archives():
@@ -296,7 +304,8 @@ def main():
         }
         for name, value in expected.items():
             check(f"install: registry value {name}", value, values.get(name))
-        installed_bytes = sum(os.path.getsize(os.path.join(test.project, s)) for s, i in FILES if i)
+        installed_bytes = sum(os.path.getsize(os.path.join(test.project, s)) for s, _ in FILES
+                              if LANGUAGE_FILES.get(s, 1) == 1)
         check("install: EstimatedSize (KB)", hex((installed_bytes + 1023) // 1024), values.get("EstimatedSize"))
         check("install: menu link", target_w + "\\app.txt", link_target(os.path.join(menu, "App", "E2E App.lnk")))
         check("install: tool link", target_w + "\\tools\\bin\\tool.exe",
@@ -304,8 +313,7 @@ def main():
         check("install: desktop link", target_w + "\\app.txt", link_target(desktop))
         check("install: the launched program ran", f"installed {target_w}\\tools\\bin\\tool.exe\n",
               open(test.marker).read() if os.path.exists(test.marker) else None)
-        every = ["PAYLOAD/5:0409", "5/100:0409", "6/1:0409", "10/GREETING:0409", "16/1:0409", "10/7:0000"]
-        check("install: the program keeps English only", sorted(every),
+        check("install: the program keeps English only", resources_in("0409"),
               test.resources(os.path.join(target, "bin", "sample.exe")))
 
         # 2. The uninstall question answered No: nothing goes.
@@ -438,7 +446,7 @@ def failures(test, work):
                   len(run.boxes) == 1 and run.boxes[0].endswith("- 112")
                   and ("- -21 - " in run.boxes[0] or "- -102 - " in run.boxes[0]))
             check("full: exit code", True, run.exit in (-21, -102))
-            whole = {installed: source for source, installed in FILES if installed}
+            whole = {installed: source for source, installed in FILES}
             for name in test.tree(full):
                 path = os.path.join(full, name)
                 if os.path.isdir(path):
@@ -460,14 +468,16 @@ def failures(test, work):
 
 
 def unattended(test, work):
-    """The same product installed without a window, then removed by the registered
-    quiet command."""
+    """The same product installed in French without a window, then removed by the
+    registered quiet command."""
     target = os.path.join(work, "Silent E2E")
     log = os.path.join(work, "silent.log")
-    run = test.run(test.single_exe() + f' /silent "/dir={wpath(target)}" /log={wpath(log)}', "quiet")
+    run = test.run(test.single_exe() + f' /silent "/dir={wpath(target)}" /lang=5 /log={wpath(log)}', "quiet")
     check("silent: done, a restart needed", 3010, run.exit)
     check("silent: no box", [], run.boxes)
-    test.check_installed_files(target, "silent")
+    test.check_installed_files(target, "silent", language=5)
+    check("silent: the program keeps French only", resources_in("040C"),
+          test.resources(os.path.join(target, "bin", "sample.exe")))
     # Each line: the date, the time, the text.
     texts = [line.split(" ", 2)[2] for line in log_lines(log)]
     check("silent log: the product", True, "Installing Veld E2E 1.0 (c) Veld Test" in texts)
@@ -477,7 +487,7 @@ def unattended(test, work):
 
     values = registry_values(WINE_RUN, KEY) or {}
     quiet = values.get("QuietUninstallString", "")
-    check("silent: the quiet uninstall command", f'"{wpath(target)}\\veldsetup.exe" /silent /uninstall=1,{wpath(target)}',
+    check("silent: the quiet uninstall command", f'"{wpath(target)}\\veldsetup.exe" /silent /uninstall=5,{wpath(target)}',
           quiet)
     run = test.run(quiet, "quiet")
     check("quiet uninstall: done", 0, run.exit)
