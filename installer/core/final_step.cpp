@@ -76,7 +76,12 @@ int finishInstallation(RunState& state, const InstallQueues& queues, const Insta
 }
 
 void finishUninstall(RunState& state, const InstallQueues& queues, FinalStepSystem& system) {
-  for (const char* name : {kInstinfo, kFilelist, kInstalledCopy}) deleteFile(expanded(state, name));
+  for (const char* name : {kInstinfo, kFilelist}) deleteFile(expanded(state, name));
+  // The installed copy may still be running: an unattended uninstall started from it
+  // waits there for its copy in the temporary folder. A running program can be moved,
+  // not deleted; left in place it would keep the folder.
+  const std::string copy = expanded(state, kInstalledCopy);
+  if (!copy.empty() && platform::fileDelete(copy.c_str()) != 0) system.moveAsideUntilRestart(copy);
   const std::string folder = installFolder(state);
   if (!isRefusedInstallFolder(folder, system)) removeEmptiedTree(folder);
   for (const ShortcutRequest& shortcut : queues.shortcuts) {

@@ -37,6 +37,9 @@ class FinalStepSystem : public KnownFolders {
   virtual bool writeUninstallKey(const std::string& keyName, const std::vector<RegistryValue>& values) = 0;
   // Deletes that key with its sub-keys.
   virtual void deleteUninstallKey(const std::string& keyName) = 0;
+  // Takes a file that cannot be deleted now (a program still running from it) out of
+  // its folder, to be deleted at the next restart; false when it cannot be moved.
+  virtual bool moveAsideUntilRestart(const std::string& path) = 0;
 };
 
 }  // namespace installer

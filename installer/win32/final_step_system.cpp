@@ -94,6 +94,19 @@ void WindowsFinalStepSystem::deleteUninstallKey(const std::string& keyName) {
   SHDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstallKeys + keyName).c_str());
 }
 
+bool WindowsFinalStepSystem::moveAsideUntilRestart(const std::string& path) {
+  char folder[MAX_PATH], aside[MAX_PATH];
+  DWORD length = GetTempPathA(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH || !GetTempFileNameA(folder, "vld", 0, aside)) return false;
+  // The name is made as an empty file: the move replaces it.
+  if (!MoveFileExA(path.c_str(), aside, MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(aside);
+    return false;
+  }
+  MoveFileExA(aside, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  return true;
+}
+
 std::vector<std::string> WindowsFinalStepSystem::protectedFolders() {
   std::vector<std::string> folders;
   char buffer[MAX_PATH];

@@ -13,6 +13,7 @@ class WindowsFinalStepSystem : public FinalStepSystem {
   bool launchAndWait(const std::string& program, const std::string& commandLine) override;
   bool writeUninstallKey(const std::string& keyName, const std::vector<RegistryValue>& values) override;
   void deleteUninstallKey(const std::string& keyName) override;
+  bool moveAsideUntilRestart(const std::string& path) override;
   std::vector<std::string> protectedFolders() override;
   std::vector<std::string> otherForms(const std::string& folder) override;
 };

@@ -2,7 +2,8 @@
 // installation, whose Package the loopback server serves, and the uninstall form over an
 // installation folder. The rows, the disk space and the request that Install hands on
 // are read from the real program, which writes the request into the file
-// VELDSETUP_REQUEST_FILE names.
+// VELDSETUP_REQUEST_FILE names. Each installation goes into a folder of its own typed
+// into the dialog, and ends with the box that says it is done.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -19,13 +20,19 @@
 #include "tests/web/web_server.h"
 
 namespace programs_test {
+
+// gtest prints a row through this (found beside Row).
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << "{" << row.name << " | " << row.size << " | " << row.state << " | " << row.image << "}";
+}
+
 namespace {
 
 const std::string kVeldbuild = windowsPath(VELD_VELDBUILD_EXE);
 const std::string kVeldsetup = windowsPath(VELD_VELDSETUP_EXE);
 const std::string kUnicows = windowsPath(VELD_UNICOWS_DLL);
 const std::string kDemo = windowsPath(VELD_DEMO_DIR);
-constexpr DWORD kAcquiredOnly = 2;  // the run's end while the install walk is not there
+constexpr DWORD kRunDone = 1;
 constexpr int kSelectedImage = 0, kNotSelectedImage = 1, kFixedImage = 2;
 
 const char* text(int id) { return texts::installerText(id); }
@@ -82,65 +89,23 @@ bool buildDemo(const TempFolder& bin, DemoBuild* built) {
   return copyFolderFiles(kDemo + "\\output\\web", web_test::serverFolder() + "\\files");
 }
 
-// One row of the Feature list: its three columns and its mark.
-struct Row {
-  std::string name, size, state;
-  int image;
-  bool operator==(const Row& o) const {
-    return name == o.name && size == o.size && state == o.state && image == o.image;
-  }
-};
-void PrintTo(const Row& row, std::ostream* out) {
-  *out << "{" << row.name << " | " << row.size << " | " << row.state << " | " << row.image << "}";
-}
-
-// The list view of another process, read through a block of memory in that process.
-std::vector<Row> rowsOf(HWND list) {
-  std::vector<Row> rows;
-  DWORD id = 0;
-  GetWindowThreadProcessId(list, &id);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-  if (process == nullptr) return rows;
-  constexpr size_t kTextSize = 512;
-  char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kTextSize, MEM_COMMIT,
-                                                   PAGE_READWRITE));
-  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; remote != nullptr && i < count; ++i) {
-    Row row = {};
-    std::string* cells[] = {&row.name, &row.size, &row.state};
-    for (int column = 0; column < 3; ++column) {
-      LVITEMA item = {};
-      item.mask = LVIF_TEXT | LVIF_IMAGE;
-      item.iItem = i;
-      item.iSubItem = column;
-      item.pszText = remote + sizeof(LVITEMA);
-      item.cchTextMax = kTextSize;
-      WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-      SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote));
-      char cell[kTextSize] = "";
-      ReadProcessMemory(process, remote, &item, sizeof item, nullptr);
-      ReadProcessMemory(process, remote + sizeof(LVITEMA), cell, kTextSize, nullptr);
-      cell[kTextSize - 1] = '\0';
-      *cells[column] = cell;
-      if (column == 0) row.image = item.iImage;
-    }
-    rows.push_back(row);
-  }
-  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-  return rows;
-}
-
-std::string controlText(HWND window, int id) {
-  char content[1024] = "";
-  GetDlgItemTextA(window, id, content, sizeof content);
-  return content;
-}
-
-std::string programFilesFolder() {
+std::string specialFolder(int id) {
   char folder[MAX_PATH] = "";
-  SHGetSpecialFolderPathA(nullptr, folder, CSIDL_PROGRAM_FILES, FALSE);
+  SHGetSpecialFolderPathA(nullptr, folder, id, FALSE);
   return folder;
+}
+std::string programFilesFolder() { return specialFolder(CSIDL_PROGRAM_FILES); }
+
+// What an installation of the demo leaves outside its folder: its uninstall entry and
+// its three shortcuts with their folders.
+void removeDemoTraces() {
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Veld Demo1.0");
+  const std::string menu = specialFolder(CSIDL_PROGRAMS) + "\\Veld";
+  DeleteFileA((menu + "\\Veld Demo.lnk").c_str());
+  DeleteFileA((menu + "\\Demo\\Read me.lnk").c_str());
+  RemoveDirectoryA((menu + "\\Demo").c_str());
+  RemoveDirectoryA(menu.c_str());
+  DeleteFileA((specialFolder(CSIDL_DESKTOPDIRECTORY) + "\\Veld Demo.lnk").c_str());
 }
 
 class DemoInstallers : public ::testing::Test {
@@ -166,6 +131,7 @@ class DemoInstallers : public ::testing::Test {
     }
     DeleteFileA(copy().c_str());
     SetEnvironmentVariableA("VELDSETUP_REQUEST_FILE", nullptr);
+    removeDemoTraces();
   }
 
   static std::string copy() { return temporaryFolder() + "veldsetup.exe"; }
@@ -178,12 +144,22 @@ class DemoInstallers : public ::testing::Test {
     if (!start(copy(), arguments, &process_)) return nullptr;
     if (!arguments.empty()) answer(waitForBox(process_.dwProcessId), IDYES);  // the uninstall question
     HWND options = waitForDialog(process_.dwProcessId, IDC_OPTIONS_FEATURES, 30000);
-    if (options == nullptr) return nullptr;
-    for (int tries = 0; tries < 400; ++tries) {
-      if (IsWindowEnabled(GetDlgItem(options, IDOK)) && !controlText(options, IDC_OPTIONS_DISK_SPACE).empty()) break;
-      Sleep(50);
-    }
+    if (options != nullptr) waitForOptionsScan(options);
     return options;
+  }
+
+  // Types the installation folder into the dialog and waits for the passes over it.
+  static void typeDirectory(HWND options, const std::string& directory) {
+    SetDlgItemTextA(options, IDC_OPTIONS_DIRECTORY, directory.c_str());
+    waitForOptionsScan(options);
+  }
+
+  // Answers the box that ends an installation and gives the run's exit code.
+  DWORD finishInstallation() {
+    Box done = waitForBox(process_.dwProcessId, text(kInstallerTextInstallationDone), 30000);
+    EXPECT_NE(nullptr, done.window);
+    answer(done, IDOK);
+    return finish();
   }
 
   DWORD finish() {
@@ -230,51 +206,83 @@ TEST_F(DemoInstallers, TheSingleExeShowsTheDemosFeaturesAndInstallHandsOnTheChoi
   EXPECT_FALSE(fileExists(work + "\\filelist.txt"));
   EXPECT_FALSE(fileExists(work + "\\filellist.zip"));
 
+  const std::string target = folder_ / "Veld Demo";
+  typeDirectory(options, target);
+  EXPECT_EQ(freshRows(), rowsOf(GetDlgItem(options, IDC_OPTIONS_FEATURES)));
   PostMessageA(options, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(kAcquiredOnly, finish());
+  EXPECT_EQ(kRunDone, finishInstallation());
   std::string request;
   ASSERT_TRUE(readFile(requestFile(), &request));
-  EXPECT_EQ("language=1\r\ndirectory=" + directory + "\r\nselection=FSN\r\nuninstallAll=0\r\nupgradeWarning=0\r\n",
+  EXPECT_EQ("language=1\r\ndirectory=" + target + "\r\nselection=FSN\r\nuninstallAll=0\r\nupgradeWarning=0\r\n",
             request);
+  EXPECT_TRUE(fileExists(target + "\\demo.txt"));
+  EXPECT_TRUE(fileExists(target + "\\doc\\manual.txt"));
+  EXPECT_FALSE(fileExists(target + "\\samples"));
 }
 
-// The default folder holds the Program's files (newer than packaged), an old manual,
-// and the first sample: Samples starts selected, and Install warns of the update.
-TEST_F(DemoInstallers, APreparedFolderShowsUpToDateAndMustBeUpdated) {
-  const std::string target = programFilesFolder() + "\\Veld Demo";
+// The Program's files (newer than packaged), an old manual, and the first sample.
+const struct {
+  const char* name;
+  size_t size;
+} kPreparedFiles[] = {{"demo.txt", 67}, {"readme.txt", 16}, {"doc\\manual.txt", 23}, {"samples\\more\\three.txt", 25}};
+
+bool prepareFolder(const std::string& target) {
   for (const char* folder : {"", "\\doc", "\\samples", "\\samples\\more"})
     CreateDirectoryA((target + folder).c_str(), nullptr);
-  const struct {
-    const char* name;
-    size_t size;
-  } files[] = {{"demo.txt", 67}, {"readme.txt", 16}, {"doc\\manual.txt", 23}, {"samples\\more\\three.txt", 25}};
-  for (const auto& f : files) ASSERT_TRUE(writeFile(target + "\\" + f.name, std::string(f.size, 'x')));
+  for (const auto& f : kPreparedFiles)
+    if (!writeFile(target + "\\" + f.name, std::string(f.size, 'x'))) return false;
   HANDLE manual = CreateFileA((target + "\\doc\\manual.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   SYSTEMTIME old = {2001, 1, 1, 1, 0, 0, 0, 0};
   FILETIME oldTime;
   SystemTimeToFileTime(&old, &oldTime);
-  EXPECT_TRUE(SetFileTime(manual, nullptr, nullptr, &oldTime));
+  const bool set = SetFileTime(manual, nullptr, nullptr, &oldTime) != FALSE;
   CloseHandle(manual);
+  return set;
+}
+
+// The default folder is prepared so: Samples starts selected. The same files in a
+// folder typed in show the same rows with the selection the dialog opened with, and
+// Install warns of the update.
+TEST_F(DemoInstallers, APreparedFolderShowsUpToDateAndMustBeUpdated) {
+  const std::string defaultFolder = programFilesFolder() + "\\Veld Demo";
+  const std::string target = folder_ / "Veld Demo";
+  ASSERT_TRUE(prepareFolder(defaultFolder));
+  ASSERT_TRUE(prepareFolder(target));
 
   HWND options = startAndWaitForOptions(built_->singleExe);
   EXPECT_TRUE(options != nullptr);
   if (options != nullptr) {
-    EXPECT_EQ((std::vector<Row>{{"Program", "0 K", text(kInstallerTextUpToDate), kFixedImage},
-                                {"          Documentation", "0 K", text(kInstallerTextMustUpdate), kSelectedImage},
-                                {"Samples", "1.5 M", text(kInstallerTextNotInstalled), kSelectedImage}}),
-              rowsOf(GetDlgItem(options, IDC_OPTIONS_FEATURES)));
+    const std::vector<Row> prepared = {{"Program", "0 K", text(kInstallerTextUpToDate), kFixedImage},
+                                       {"          Documentation", "0 K", text(kInstallerTextMustUpdate), kSelectedImage},
+                                       {"Samples", "1.5 M", text(kInstallerTextNotInstalled), kSelectedImage}};
+    HWND list = GetDlgItem(options, IDC_OPTIONS_FEATURES);
+    EXPECT_EQ(prepared, rowsOf(list));
     // Only the samples still to come count: 1572864 + 11 + 11 bytes.
     EXPECT_EQ(diskSpace("1.5 M"), controlText(options, IDC_OPTIONS_DISK_SPACE));
+    typeDirectory(options, target);
+    // The selection was made when the dialog opened; the states are the new folder's.
+    EXPECT_EQ(prepared, rowsOf(list));
+    EXPECT_EQ(diskSpace("1.5 M"), controlText(options, IDC_OPTIONS_DISK_SPACE));
     PostMessageA(options, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(kAcquiredOnly, finish());
+    Box warning = waitForBox(process_.dwProcessId, text(kInstallerTextUpgradeWarning));
+    EXPECT_NE(nullptr, warning.window);
+    answer(warning, IDOK);
+    EXPECT_EQ(kRunDone, finishInstallation());
     std::string request;
     EXPECT_TRUE(readFile(requestFile(), &request));
     EXPECT_EQ("language=1\r\ndirectory=" + target + "\r\nselection=FSS\r\nuninstallAll=0\r\nupgradeWarning=1\r\n",
               request);
+    // The old manual was replaced; the newer Program files were left as they were.
+    std::string manual, program;
+    EXPECT_TRUE(readFile(target + "\\doc\\manual.txt", &manual));
+    EXPECT_NE(std::string(23, 'x'), manual);
+    EXPECT_TRUE(readFile(target + "\\demo.txt", &program));
+    EXPECT_EQ(std::string(67, 'x'), program);
   }
-  for (const auto& f : files) DeleteFileA((target + "\\" + f.name).c_str());
-  for (const char* folder : {"\\samples\\more", "\\samples", "\\doc", ""}) RemoveDirectoryA((target + folder).c_str());
+  for (const auto& f : kPreparedFiles) DeleteFileA((defaultFolder + "\\" + f.name).c_str());
+  for (const char* folder : {"\\samples\\more", "\\samples", "\\doc", ""})
+    RemoveDirectoryA((defaultFolder + folder).c_str());
 }
 
 TEST_F(DemoInstallers, TheWebInstallationDownloadsItsPackageAndCancelEndsTheRun) {
@@ -319,11 +327,12 @@ TEST_F(DemoInstallers, AnUninstallShowsTheUninstallFormAndAsksForEverythingToGo)
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, id))) << id;
 
   PostMessageA(options, WM_COMMAND, IDC_OPTIONS_UNINSTALL, 0);
-  EXPECT_EQ(kAcquiredOnly, finish());
+  EXPECT_EQ(kRunDone, finishInstallation());
   std::string request;
   ASSERT_TRUE(readFile(requestFile(), &request));
   EXPECT_EQ("language=5\r\ndirectory=" + installed + "\r\nselection=NNN\r\nuninstallAll=1\r\nupgradeWarning=0\r\n",
             request);
+  EXPECT_FALSE(fileExists(installed));
 }
 
 // Asks installer_screenshots.sh for a picture of the screen and waits until it is taken.
@@ -349,8 +358,9 @@ TEST_F(DemoInstallers, Screenshots) {
   ShowWindow(options, SW_HIDE);
   EXPECT_TRUE(takePicture(handshake, "progress"));
   ShowWindow(options, SW_SHOW);
+  typeDirectory(options, folder_ / "Veld Demo");
   PostMessageA(options, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(kAcquiredOnly, finish());
+  EXPECT_EQ(kRunDone, finishInstallation());
 }
 
 }  // namespace

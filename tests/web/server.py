@@ -21,6 +21,8 @@ Objects (N a byte count; the bytes are i % 251 for i = 0..N-1):
     /headers      the request's headers as text
     /files/NAME   the file DIR/files/NAME (a Package copied there by a test)
     anything else 404 with a body
+
+Each request's path is appended as a line to DIR/requests.log.
 """
 import hashlib
 import http.server
@@ -52,6 +54,7 @@ def pattern(start, count):
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     files = None  # the folder /files/ serves
+    log = None    # the file each request's path is appended to
 
     def log_message(self, *args):
         pass
@@ -77,6 +80,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
 
     def do_GET(self):
+        with open(self.log, "a") as f:
+            f.write(self.path + "\n")
         parts = self.path.split("/")
         kind = parts[1] if len(parts) == 3 and parts[2].isdigit() else None
         count = int(parts[2]) if kind else 0
@@ -165,6 +170,7 @@ def closed_port():
 
 def serve(directory):
     Handler.files = os.path.realpath(os.path.join(directory, "files"))
+    Handler.log = os.path.join(directory, "requests.log")
     ports = [listen(), listen(os.path.join(directory, "trusted-server")),
              listen(os.path.join(directory, "untrusted-server")), closed_port()]
     with open(os.path.join(directory, "ports.partial"), "w") as f:

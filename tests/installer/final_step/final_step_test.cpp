@@ -50,6 +50,11 @@ class FakeSystem : public FinalStepSystem {
     events.push_back("delete key " + keyName);
     keys.erase(keyName);
   }
+  // The move is a removal here: the test sees the folder walk that follows.
+  bool moveAsideUntilRestart(const std::string& path) override {
+    events.push_back("aside " + path);
+    return platform::directoryRemove(path.c_str()) == 0;
+  }
   std::vector<std::string> protectedFolders() override { return guarded; }
   std::vector<std::string> otherForms(const std::string&) override { return {}; }
 };
@@ -288,6 +293,18 @@ TEST_F(FinalStep, UninstallRemovesAnInstallationFolderLeftEmpty) {
   for (const char* name : {"veldsetup.exe", "instinfo.txt", "filelist.zip"}) ASSERT_TRUE(writeFile(installed(name), "x"));
   platform::directoryCreate(temp.path("App\\bin").c_str());
   finishUninstall(state, queues, system);
+  uint32_t attributes = 0;
+  EXPECT_EQ(platform::kErrNotFound, platform::fileAttributes(temp.path("App").c_str(), &attributes));
+}
+
+// An unattended uninstall waits in the installed copy for its copy: the installed copy
+// cannot be deleted (here a folder of that name stands for it) and is moved aside, and
+// the installation folder still goes.
+TEST_F(FinalStep, UninstallMovesAsideAnInstalledCopyThatCannotBeDeleted) {
+  platform::directoryCreate(temp.path("App").c_str());
+  platform::directoryCreate(installed("veldsetup.exe").c_str());
+  finishUninstall(state, queues, system);
+  EXPECT_EQ((std::vector<std::string>{"aside " + installed("veldsetup.exe"), "delete key Demo2.1"}), system.events);
   uint32_t attributes = 0;
   EXPECT_EQ(platform::kErrNotFound, platform::fileAttributes(temp.path("App").c_str(), &attributes));
 }

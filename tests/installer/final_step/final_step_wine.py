@@ -5,55 +5,17 @@ of their own below, the uninstall entry with `wine reg query`, the command it
 registers started as Windows starts it.
 Usage: final_step_wine.py DRIVER (final_step_driver.exe)."""
 import os
-import re
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 from program_checks import Program, check  # noqa: E402
 import program_checks  # noqa: E402
+from installed_checks import link_target, registry_values  # noqa: E402
 
 KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VeldFinalCheck1.0"
-
-
-def link_target(path):
-    """The target of a shell link: the local base path of its LinkInfo and the common
-    path suffix (the layout of the .lnk format)."""
-    data = open(path, "rb").read()
-    if len(data) < 76 or struct.unpack_from("<I", data, 0)[0] != 0x4C:
-        return None
-    flags = struct.unpack_from("<I", data, 20)[0]
-    at = 76
-    if flags & 0x1:  # an item id list comes first
-        at += 2 + struct.unpack_from("<H", data, at)[0]
-    if not flags & 0x2:
-        return None
-    info = at
-    info_flags = struct.unpack_from("<I", data, info + 8)[0]
-    base_at, suffix_at = struct.unpack_from("<I", data, info + 16)[0], struct.unpack_from("<I", data, info + 24)[0]
-    if not info_flags & 0x1:
-        return None
-
-    def text(offset):
-        end = data.index(b"\0", info + offset)
-        return data[info + offset:end].decode("cp1252")
-
-    return text(base_at) + (text(suffix_at) if suffix_at else "")
-
-
-def registry_values(wine_run):
-    done = subprocess.run([wine_run, "reg", "query", KEY], capture_output=True)
-    if done.returncode != 0:
-        return None
-    values = {}
-    for line in done.stdout.decode("cp1252", "replace").splitlines():
-        found = re.match(r"^\s+(\S.*?)\s{4}(REG_\w+)\s{4}(.*?)\s*$", line)
-        if found:
-            values[found.group(1)] = found.group(3)
-    return values
 
 
 def main():
@@ -96,7 +58,7 @@ def main():
         check("older link and its folder removed", ["Check", "Other.lnk"], sorted(os.listdir(menu)))
         check("older desktop link removed", False, os.path.exists(os.path.join(desktop_dir, "Old Check.lnk")))
 
-        values = registry_values(wine_run) or {}
+        values = registry_values(wine_run, KEY) or {}
         expected = {
             "DisplayName": "VeldFinalCheck V1.0 (c)Veld Test",
             "DisplayIcon": installed,
@@ -129,7 +91,7 @@ def main():
         check("the user's file and its folder stay", ["saves", "saves/mine.sav"], remaining)
         check("the shared folder keeps the other product's link", ["Other.lnk"], sorted(os.listdir(menu)))
         check("desktop link removed", False, os.path.exists(os.path.join(desktop_dir, "Check App.lnk")))
-        check("uninstall entry removed", None, registry_values(wine_run))
+        check("uninstall entry removed", None, registry_values(wine_run, KEY))
 
         # The folders no installation may take, as the real system names them.
         profile = desktop.rsplit("\\", 1)[0]
