@@ -21,18 +21,38 @@ struct CrcTable {
 
 constexpr CrcTable kTable;
 
+// Seven more tables for eight bytes a step (each the remainder of its byte that many
+// bytes further on). Worked out at start-up into zeroed data, before any thread can
+// ask: they would cost 7 KB in the program file if the compiler made them.
+struct WideTables {
+  uint32_t entry[7][256];
+  WideTables() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = kTable.entry[i];
+      for (int t = 0; t < 7; ++t) {
+        c = kTable.entry[c & 0xFF] ^ (c >> 8);
+        entry[t][i] = c;
+      }
+    }
+  }
+};
+
+const WideTables kWide;
+
 }  // namespace
 
 uint32_t crc32Update(uint32_t crc, const void* data, size_t size) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
+  const uint32_t (&t)[7][256] = kWide.entry;
   crc = ~crc;
-  // Four bytes taken in at once (the targets are little-endian): a quarter of the
-  // loads and merges of the byte at a time loop, the same table.
-  for (; size >= 4; size -= 4, p += 4) {
-    uint32_t word;
-    memcpy(&word, p, 4);
-    crc ^= word;
-    for (int i = 0; i < 4; ++i) crc = kTable.entry[crc & 0xFF] ^ (crc >> 8);
+  // Eight bytes taken in at once (the targets are little-endian).
+  for (; size >= 8; size -= 8, p += 8) {
+    uint32_t low, high;
+    memcpy(&low, p, 4);
+    memcpy(&high, p + 4, 4);
+    low ^= crc;
+    crc = t[6][low & 0xFF] ^ t[5][(low >> 8) & 0xFF] ^ t[4][(low >> 16) & 0xFF] ^ t[3][low >> 24] ^
+          t[2][high & 0xFF] ^ t[1][(high >> 8) & 0xFF] ^ t[0][(high >> 16) & 0xFF] ^ kTable.entry[high >> 24];
   }
   for (const uint8_t* end = p + size; p != end; ++p) crc = kTable.entry[(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return ~crc;
