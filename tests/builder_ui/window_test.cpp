@@ -389,6 +389,10 @@ TEST_F(BuilderWindowTest, ScreenshotsOfEachPageInTheUsersLanguage) {
       builder->click(builder->control(IDC_BUILD));
       EXPECT_TRUE(waitFor([&] { return windowText(builder->control(IDC_MESSAGES)).find('\n') != std::string::npos; }));
       EXPECT_TRUE(waitFor([&] { return IsWindowEnabled(builder->control(IDC_BUILD)) != FALSE; }, 60000));
+      // Every line of the build in the window's language, the header's line too.
+      EXPECT_NE(std::string::npos, windowText(builder->control(IDC_MESSAGES))
+                                       .find(french ? "Cr\xe9" "ation des informations du fichier d'installation..."
+                                                    : "Building installation file information..."));
     }
     EXPECT_TRUE(IsWindowVisible(builder->control(page == 0 ? IDC_PRODUCT_NAME : page == 1 ? IDC_FEATURES : IDC_BUILD)));
     EXPECT_TRUE(builder->screenshot(base + "-page" + std::to_string(page) + ".bmp"));
