@@ -196,30 +196,30 @@ bool BuilderProcess::chooseFile(const std::string& title, const std::string& pat
 
 int BuilderProcess::rowCount(HWND list) const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
-std::string BuilderProcess::rowText(HWND list, int row) const {
-  Remote remote(process_.hProcess, sizeof(LVITEMA) + 1024);
-  LVITEMA item = {};
-  item.iSubItem = 0;
-  item.cchTextMax = 1024;
-  item.pszText = reinterpret_cast<char*>(remote.at(sizeof item));
+template <typename Item>
+std::string BuilderProcess::remoteText(HWND control, UINT message, WPARAM wParam, Item item,
+                                       LPSTR Item::*buffer) const {
+  const size_t size = 1024;
+  Remote remote(process_.hProcess, sizeof item + size);
+  item.*buffer = reinterpret_cast<char*>(remote.at(sizeof item));
   remote.write(&item, sizeof item);
-  SendMessageA(list, LVM_GETITEMTEXTA, row, remote.at());
-  char text[1025] = "";
-  remote.read(text, 1024, sizeof item);
+  SendMessageA(control, message, wParam, remote.at());
+  char text[size + 1] = "";
+  remote.read(text, size, sizeof item);
   return text;
 }
 
+std::string BuilderProcess::rowText(HWND list, int row) const {
+  LVITEMA item = {};
+  item.cchTextMax = 1024;
+  return remoteText(list, LVM_GETITEMTEXTA, row, item, &LVITEMA::pszText);
+}
+
 std::string BuilderProcess::columnTitle(HWND list) const {
-  Remote remote(process_.hProcess, sizeof(LVCOLUMNA) + 1024);
   LVCOLUMNA column = {};
   column.mask = LVCF_TEXT;
   column.cchTextMax = 1024;
-  column.pszText = reinterpret_cast<char*>(remote.at(sizeof column));
-  remote.write(&column, sizeof column);
-  SendMessageA(list, LVM_GETCOLUMNA, 0, remote.at());
-  char text[1025] = "";
-  remote.read(text, 1024, sizeof column);
-  return text;
+  return remoteText(list, LVM_GETCOLUMNA, 0, column, &LVCOLUMNA::pszText);
 }
 
 bool BuilderProcess::rowSelected(HWND list, int row) const {
@@ -303,16 +303,10 @@ void BuilderProcess::clickTab(HWND tabs, int index) const {
 }
 
 std::string BuilderProcess::tabText(HWND tabs, int index) const {
-  Remote remote(process_.hProcess, sizeof(TCITEMA) + 256);
   TCITEMA tab = {};
   tab.mask = TCIF_TEXT;
-  tab.cchTextMax = 256;
-  tab.pszText = reinterpret_cast<char*>(remote.at(sizeof tab));
-  remote.write(&tab, sizeof tab);
-  SendMessageA(tabs, TCM_GETITEMA, index, remote.at());
-  char text[257] = "";
-  remote.read(text, 256, sizeof tab);
-  return text;
+  tab.cchTextMax = 1024;
+  return remoteText(tabs, TCM_GETITEMA, index, tab, &TCITEMA::pszText);
 }
 
 namespace {
@@ -358,7 +352,7 @@ std::vector<bool> menuItemsOffered(const Picture& menu) {
 
 std::vector<bool> BuilderProcess::menuOffers(char mnemonic, const std::string& picture) const {
   std::vector<bool> offered;
-  for (int attempt = 0; attempt < 2 && offered.empty(); ++attempt) {
+  for (int attempt = 0; attempt < 4 && offered.empty(); ++attempt) {
     // The keyboard's way into the menu bar: the system prepares the pop-up (the
     // builder enables and grays its items) and shows it.
     PostMessageA(main_, WM_SYSCOMMAND, SC_KEYMENU, mnemonic);

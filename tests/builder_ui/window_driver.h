@@ -112,6 +112,10 @@ class BuilderProcess {
   // A block of memory in the builder's process.
   struct Remote;
   static void clickAt(HWND window, POINT point, Click click);
+  // Sends `message` with `item` copied into the builder's memory, its `buffer` pointing
+  // to room for the answer there, and returns the text written into that room.
+  template <typename Item>
+  std::string remoteText(HWND control, UINT message, WPARAM wParam, Item item, LPSTR Item::*buffer) const;
   // Where a click on a row goes, in the list's client area (row -1: below the rows).
   POINT rowPoint(HWND list, int row) const;
 

@@ -40,6 +40,12 @@ class BuilderWindowTest : public ::testing::Test {
     return waitFor([&] { return windowText(builder.main()) == kClosedTitle; }, 3000);
   }
 
+  // File > Close of a modified project, answered "No".
+  static bool closeWithoutSaving(BuilderProcess& builder) {
+    builder.command(ID_FILE_CLOSE);
+    return BuilderProcess::answer(builder.waitForWindow("VeldSetup"), IDNO);
+  }
+
   // A FileSet of enough incompressible data for a build to last while the window is
   // driven, added to the first Feature through the File(s) dialog.
   void addLargeFileSet(BuilderProcess& builder);

@@ -70,8 +70,7 @@ TEST_F(BuilderWindowTest, SmallestSizeAndTheMinimisedWindowLoseNothing) {
   EXPECT_EQ(title, windowText(builder->main()));
   EXPECT_EQ("Kept while minimised", windowText(builder->control(IDC_PRODUCT_NAME)));
   // Still modified: closing asks.
-  builder->command(ID_FILE_CLOSE);
-  EXPECT_TRUE(BuilderProcess::answer(builder->waitForWindow("VeldSetup"), IDNO));
+  EXPECT_TRUE(closeWithoutSaving(*builder));
 }
 
 TEST_F(BuilderWindowTest, UpgradeStartsTheInstallerBesideTheBuilderOrSaysItCannot) {

@@ -271,6 +271,17 @@ TEST_F(BuilderWindowTest, ResizingKeepsBuildAndStopInPlaceAndStretchesTheLists) 
   EXPECT_EQ(up.left, up2.left);
   EXPECT_EQ(messages.right + 120, messages2.right);
   EXPECT_EQ(messages.bottom, messages2.bottom);
+
+  // Pictures of the larger and of a smaller window, for a person to look at.
+  const std::string base = std::string(VELD_SCREENSHOT_DIR) + "\\builder-english-resized";
+  for (int grow : {120, -160}) {
+    SetWindowPos(builder->main(), nullptr, 0, 0, window.right - window.left + grow, window.bottom - window.top + grow / 2,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    for (int page = 1; page < 3; ++page) {
+      builder->clickTab(builder->control(IDC_TABS), page);
+      EXPECT_TRUE(builder->screenshot(base + (grow > 0 ? "-larger" : "-smaller") + "-page" + std::to_string(page) + ".bmp"));
+    }
+  }
 }
 
 // filelist.txt with the archives' times masked (each build writes its archives anew).
