@@ -2,7 +2,7 @@
 """Picture conversions for the manual, with the standard library only.
 
   pictures.py xwd-to-png WINDOW.xwd OUT.png   a window dump (xwd) as an RGB PNG
-  pictures.py placeholder OUT.png WIDTH HEIGHT  a plain grey frame for a window to come
+  pictures.py bmp-to-png WINDOW.bmp OUT.png   a window saved by the GUI tests (24-bit BMP)
   pictures.py png-to-pdf IN.png OUT.pdf         a one-page PDF holding the picture
 
 groff's PDF output takes pictures as PDF files only; the PNG's compressed rows go into
@@ -68,14 +68,28 @@ def xwd_to_png(data):
     return png_bytes(width, height, rows)
 
 
-def placeholder(width, height):
-    """A light grey area in a darker frame: no window is drawn where none exists yet."""
-    if not 8 <= width <= 10000 or not 8 <= height <= 10000:
-        raise PictureError("placeholder of an unlikely size")
-    frame, fill = b"\x90\x90\x90", b"\xe8\xe8\xe8"
-    edge = frame * width
-    inner = frame * 2 + fill * (width - 4) + frame * 2
-    rows = [edge, edge] + [inner] * (height - 4) + [edge, edge]
+def bmp_to_png(data):
+    """An uncompressed 24-bit BMP, bottom-up or top-down, as the GUI tests save windows."""
+    if len(data) < 54 or data[:2] != b"BM":
+        raise PictureError("not a BMP file")
+    offset = struct.unpack("<I", data[10:14])[0]
+    header_size, width, height, _planes, bits, compression = struct.unpack("<IiiHHI", data[14:34])
+    if header_size < 40 or bits != 24 or compression != 0:
+        raise PictureError("only uncompressed 24-bit BMP files are read")
+    top_down = height < 0
+    height = abs(height)
+    if width <= 0 or height == 0 or width > 10000 or height > 10000:
+        raise PictureError("BMP of an unlikely size")
+    stride = (width * 3 + 3) & ~3
+    if offset + stride * height > len(data):
+        raise PictureError("BMP file cut short")
+    rows = []
+    for y in range(height):
+        stored = y if top_down else height - 1 - y
+        line = data[offset + stored * stride:offset + stored * stride + width * 3]
+        row = bytearray(line)
+        row[0::3], row[2::3] = line[2::3], line[0::3]  # blue, green, red to red, green, blue
+        rows.append(bytes(row))
     return png_bytes(width, height, rows)
 
 
@@ -143,9 +157,10 @@ def main(argv):
             with open(argv[2], "rb") as f:
                 result = xwd_to_png(f.read())
             target = argv[3]
-        elif len(argv) == 5 and argv[1] == "placeholder":
-            result = placeholder(int(argv[3]), int(argv[4]))
-            target = argv[2]
+        elif len(argv) == 4 and argv[1] == "bmp-to-png":
+            with open(argv[2], "rb") as f:
+                result = bmp_to_png(f.read())
+            target = argv[3]
         elif len(argv) == 4 and argv[1] == "png-to-pdf":
             with open(argv[2], "rb") as f:
                 result = png_to_pdf(f.read())

@@ -4,9 +4,10 @@
 # DIST_DIR holds the Windows programs as `cmake --install build/win32` puts them;
 # WINEPREFIX is a private prefix (tests/wine/prefix makes it and its X display).
 # The demo project is built with veldbuild.exe under Wine, its installer is started, and
-# its window is dumped with xwd. A window that the programs do not have yet gets a plain
-# grey frame, which the manual's text names as such. IMAGES_DIR (default docs/images)
-# lets a test take the pictures without touching the tree.
+# its window is taken from the screen. The builder's windows and the options dialog are
+# the pictures their GUI tests saved in VELD_SCREENSHOTS (default
+# build/win32/screenshots). IMAGES_DIR (default docs/images) lets a test take the
+# pictures without touching the tree.
 set -euo pipefail
 docs=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$docs")
@@ -16,6 +17,7 @@ mkdir -p "$(dirname "$2")"
 prefix=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 export VELD_WINEPREFIX=$prefix WINEPREFIX=$prefix
 images=${3:-$docs/images}
+shots=${VELD_SCREENSHOTS:-$top/build/win32/screenshots}
 run=$top/tests/wine/run
 pictures() { python3 "$docs/pictures.py" "$@"; }
 
@@ -89,7 +91,18 @@ if [ -n "$shown_by" ]; then kill "$shown_by" 2>/dev/null || true; fi
 end_process "$installer_pid"
 installer_pid=
 
-# Windows still being made.
-pictures placeholder "$images/builder-window.png" 640 440
-pictures placeholder "$images/options-dialog.png" 480 360
+# The builder's pages and dialogs and the installer's options dialog, as the GUI tests
+# saved them (win32.builder_ui_tests, win32.options_dialog_screenshots).
+for shot in page0:builder-information page1:builder-components page2:builder-build \
+            feature:feature-dialog files:fileset-dialog; do
+  bmp=$shots/builder-english-${shot%%:*}.bmp
+  [ -f "$bmp" ] || { echo "$0: $bmp is missing: run the test win32.builder_ui_tests first" >&2; exit 1; }
+  pictures bmp-to-png "$bmp" "$images/${shot#*:}.png"
+done
+# That picture is the whole screen: the dialog is what stands out from the empty screen.
+[ -f "$shots/options_en.png" ] || {
+  echo "$0: $shots/options_en.png is missing: run the test win32.options_dialog_screenshots first" >&2
+  exit 1
+}
+convert "$shots/options_en.png" -trim +repage "PNG24:$images/options-dialog.png"
 echo "pictures written to $images"

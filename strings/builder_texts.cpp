@@ -75,6 +75,8 @@ const TextEntry kEntries[] = {
      "Attention : une fonctionnalit\xe9 sans nom termine la liste des fonctionnalit\xe9s : %u fonctionnalit\xe9(s) \xe0 partir d'elle sont ignor\xe9" "es"},
     {192, "The text ends inside <%s>.", "Le texte se termine dans <%s>."},
     {193, "No element found.", "Aucun \xe9l\xe9ment trouv\xe9."},
+    {194, "Building installation file information...", "Cr\xe9" "ation des informations du fichier d'installation..."},
+    {195, "Can't start %s", "Impossible de d\xe9marrer %s"},
     {900, "usage: veldbuild list PROJECT.isf\n       veldbuild build PROJECT.isf",
      "usage : veldbuild list PROJET.isf\n        veldbuild build PROJET.isf"},
     {901, "Project", "Projet"},

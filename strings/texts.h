@@ -75,6 +75,8 @@ enum BuilderText {
   kTextFeaturesLeftOut = 191,
   kTextTextEndsInside = 192,
   kTextNoElement = 193,
+  kTextBuildingHeader = 194,     // "Building installation file information..."
+  kTextCantStart = 195,          // "Can't start %s"
 
   // The command line's own texts.
   kTextCliUsage = 900,

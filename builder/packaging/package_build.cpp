@@ -112,7 +112,7 @@ int PackageBuild::writeFileList() {
 }
 
 int PackageBuild::writeHeader(const std::string (&general)[4]) {
-  sink_.add("Building installation file information...", kColourGreen);
+  message(kTextBuildingHeader, kColourGreen);
   const std::string headerPath = joinPath(outputDirectory_, "instinfo.txt");
   const std::string archivePath = joinPath(outputDirectory_, "filelist.zip");
   uint32_t size = 0;

@@ -3,6 +3,7 @@
 #include <richedit.h>
 
 #include "archive/zip/zip_command.h"
+#include "arrow_button.h"
 #include "resource.h"
 #include "ui_text.h"
 
@@ -100,10 +101,12 @@ INT_PTR BuilderWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       clearLists();
       zipEngineDetachThread();
-      if (symbolFont_) DeleteObject(symbolFont_);
-      symbolFont_ = nullptr;
       if (languageImages_) ImageList_Destroy(languageImages_);
       languageImages_ = nullptr;
+      return TRUE;
+    case WM_DRAWITEM:
+      if (wParam != IDC_MOVE_UP && wParam != IDC_MOVE_DOWN) return FALSE;
+      drawArrowButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), wParam == IDC_MOVE_UP);
       return TRUE;
     case WM_INITMENUPOPUP:
       initMenu(reinterpret_cast<HMENU>(wParam));
@@ -142,15 +145,6 @@ void BuilderWindow::start() {
 
   zipEngineAttachThread();
   showPage(0);
-
-  // The arrows of the up and down buttons are characters of the Symbol font.
-  HDC dc = GetDC(dialog_);
-  symbolFont_ = CreateFontA(-MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                            FALSE, SYMBOL_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH, "Symbol");
-  ReleaseDC(dialog_, dc);
-  SendMessageA(item(IDC_MOVE_UP), WM_SETFONT, reinterpret_cast<WPARAM>(symbolFont_), TRUE);
-  SendMessageA(item(IDC_MOVE_DOWN), WM_SETFONT, reinterpret_cast<WPARAM>(symbolFont_), TRUE);
 
   SendMessageA(item(IDC_MESSAGES), EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_WINDOW));
   refresh();

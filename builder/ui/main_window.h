@@ -97,7 +97,6 @@ class BuilderWindow : public ProjectView, public BuildSink {
   std::vector<Anchor> anchors_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  HFONT symbolFont_ = nullptr;
   HIMAGELIST languageImages_ = nullptr;
   int contextRow_ = -1;
   // Set while the window itself fills controls: their change notifications are not edits.

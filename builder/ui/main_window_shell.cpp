@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "platform/text_format.h"
 #include "resource.h"
 #include "ui_text.h"
 
@@ -117,8 +118,13 @@ void BuilderWindow::help() {
 }
 
 void BuilderWindow::upgrade() {
+  // The builder goes on running whatever the installer does; only a start that failed
+  // (a missing or damaged veldsetup.exe) is worth a word.
   const std::string installer = besideProgram("veldsetup.exe");
-  ShellExecuteA(dialog_, "open", installer.c_str(), nullptr, programDirectory().c_str(), SW_SHOWNORMAL);
+  const INT_PTR started = reinterpret_cast<INT_PTR>(
+      ShellExecuteA(dialog_, "open", installer.c_str(), nullptr, programDirectory().c_str(), SW_SHOWNORMAL));
+  if (started <= 32)
+    uiMessage(dialog_, platform::formatText(uiText(kTextCantStart).c_str(), installer), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace builder

@@ -22,6 +22,8 @@
 #define T_COMPANY "Company name"
 #define T_INSTALL_PATH "Default installation directory"
 #define T_PROGRAM_FILES_HINT "<ProgramFiles> can be used as ""program files folder"""
+#define T_MOVE_UP "Up"
+#define T_MOVE_DOWN "Down"
 #define T_LANGUAGES_HINT "Only enabled (not grayed) languages will be available for installation"
 #define T_SETUP_FILE "Single installation EXE file name"
 #define T_WEB_FILES "WEB files installation directory (for WEB optimized installation)"

@@ -22,6 +22,8 @@
 #define T_COMPANY "Nom de la société"
 #define T_INSTALL_PATH "Répertoire d'installation par défaut"
 #define T_PROGRAM_FILES_HINT "<ProgramFiles> désigne le ""dossier des programmes"""
+#define T_MOVE_UP "Monter"
+#define T_MOVE_DOWN "Descendre"
 #define T_LANGUAGES_HINT "Seules les langues activées (non grisées) seront proposées à l'installation"
 #define T_SETUP_FILE "Nom du fichier EXE d'installation unique"
 #define T_WEB_FILES "Répertoire des fichiers d'installation WEB (installation optimisée WEB)"

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <set>
 
 namespace builder_ui_test {
 
@@ -36,6 +38,37 @@ std::vector<std::string> fileNames(const std::string& folder) {
   FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool readScreenshot(const std::string& bmpPath, Picture* picture) {
+  std::string bytes;
+  if (!readFile(bmpPath, &bytes) || bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER info;
+  std::memcpy(&file, bytes.data(), sizeof file);
+  std::memcpy(&info, bytes.data() + sizeof file, sizeof info);
+  if (info.biBitCount != 24 || info.biWidth <= 0 || info.biHeight <= 0 || info.biWidth > 10000 ||
+      info.biHeight > 10000)
+    return false;
+  const size_t stride = (static_cast<size_t>(info.biWidth) * 3 + 3) & ~size_t(3);
+  if (file.bfOffBits + stride * info.biHeight > bytes.size()) return false;
+  picture->width = info.biWidth;
+  picture->height = info.biHeight;
+  picture->pixels.assign(static_cast<size_t>(info.biWidth) * info.biHeight, 0);
+  for (int y = 0; y < picture->height; ++y) {
+    // The rows are stored bottom-up, each pixel as blue, green, red.
+    const unsigned char* row =
+        reinterpret_cast<const unsigned char*>(bytes.data()) + file.bfOffBits + stride * (picture->height - 1 - y);
+    for (int x = 0; x < picture->width; ++x)
+      picture->pixels[static_cast<size_t>(y) * picture->width + x] = RGB(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+  }
+  return true;
+}
+
+size_t colourCount(const std::string& bmpPath) {
+  Picture picture;
+  if (!readScreenshot(bmpPath, &picture)) return 0;
+  return std::set<COLORREF>(picture.pixels.begin(), picture.pixels.end()).size();
 }
 
 std::string windowText(HWND window) {
@@ -163,34 +196,38 @@ bool BuilderProcess::chooseFile(const std::string& title, const std::string& pat
 
 int BuilderProcess::rowCount(HWND list) const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
-std::string BuilderProcess::rowText(HWND list, int row) const {
-  Remote remote(process_.hProcess, sizeof(LVITEMA) + 1024);
-  LVITEMA item = {};
-  item.iSubItem = 0;
-  item.cchTextMax = 1024;
-  item.pszText = reinterpret_cast<char*>(remote.at(sizeof item));
+template <typename Item>
+std::string BuilderProcess::remoteText(HWND control, UINT message, WPARAM wParam, Item item,
+                                       LPSTR Item::*buffer) const {
+  const size_t size = 1024;
+  Remote remote(process_.hProcess, sizeof item + size);
+  item.*buffer = reinterpret_cast<char*>(remote.at(sizeof item));
   remote.write(&item, sizeof item);
-  SendMessageA(list, LVM_GETITEMTEXTA, row, remote.at());
-  char text[1025] = "";
-  remote.read(text, 1024, sizeof item);
+  SendMessageA(control, message, wParam, remote.at());
+  char text[size + 1] = "";
+  remote.read(text, size, sizeof item);
   return text;
 }
 
+std::string BuilderProcess::rowText(HWND list, int row) const {
+  LVITEMA item = {};
+  item.cchTextMax = 1024;
+  return remoteText(list, LVM_GETITEMTEXTA, row, item, &LVITEMA::pszText);
+}
+
 std::string BuilderProcess::columnTitle(HWND list) const {
-  Remote remote(process_.hProcess, sizeof(LVCOLUMNA) + 1024);
   LVCOLUMNA column = {};
   column.mask = LVCF_TEXT;
   column.cchTextMax = 1024;
-  column.pszText = reinterpret_cast<char*>(remote.at(sizeof column));
-  remote.write(&column, sizeof column);
-  SendMessageA(list, LVM_GETCOLUMNA, 0, remote.at());
-  char text[1025] = "";
-  remote.read(text, 1024, sizeof column);
-  return text;
+  return remoteText(list, LVM_GETCOLUMNA, 0, column, &LVCOLUMNA::pszText);
 }
 
 bool BuilderProcess::rowSelected(HWND list, int row) const {
   return (SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+bool BuilderProcess::rowCut(HWND list, int row) const {
+  return (SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_CUT) & LVIS_CUT) != 0;
 }
 
 void BuilderProcess::selectRow(HWND list, int row, bool selected) const {
@@ -203,11 +240,16 @@ void BuilderProcess::selectRow(HWND list, int row, bool selected) const {
 }
 
 void BuilderProcess::clickAt(HWND window, POINT point, Click click) {
-  // The builder finds the row under the cursor, so the cursor goes there first; the
-  // button messages go to the control itself.
+  // The builder finds the row under the cursor, so the cursor goes there first, and is
+  // put back when something else moved it meanwhile; the button messages go to the
+  // control itself.
   POINT screen = point;
   ClientToScreen(window, &screen);
-  SetCursorPos(screen.x, screen.y);
+  waitFor([&] {
+    POINT now;
+    SetCursorPos(screen.x, screen.y);
+    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+  }, 2000);
   const LPARAM at = MAKELPARAM(point.x, point.y);
   if (click == kRight) {
     PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
@@ -223,14 +265,30 @@ void BuilderProcess::clickAt(HWND window, POINT point, Click click) {
   Sleep(300);
 }
 
-void BuilderProcess::clickRow(HWND list, int row, Click click) const {
+POINT BuilderProcess::rowPoint(HWND list, int row) const {
   Remote remote(process_.hProcess, sizeof(RECT));
   RECT box = {};
   box.left = LVIR_LABEL;
   remote.write(&box, sizeof box);
-  SendMessageA(list, LVM_GETITEMRECT, row, remote.at());
-  remote.read(&box, sizeof box);
-  clickAt(list, POINT{box.left + 6, (box.top + box.bottom) / 2}, click);
+  if (row >= 0) {
+    SendMessageA(list, LVM_GETITEMRECT, row, remote.at());
+    remote.read(&box, sizeof box);
+    return POINT{box.left + 6, (box.top + box.bottom) / 2};
+  }
+  // Below the last row, inside the list.
+  RECT client;
+  GetClientRect(list, &client);
+  return POINT{client.right / 2, client.bottom - 8};
+}
+
+void BuilderProcess::clickRow(HWND list, int row, Click click) const { clickAt(list, rowPoint(list, row), click); }
+
+bool BuilderProcess::clickRowUntil(HWND list, int row, Click click, const std::function<bool()>& effect) const {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    clickRow(list, row, click);
+    if (waitFor(effect, 5000)) return true;
+  }
+  return false;
 }
 
 void BuilderProcess::clickTab(HWND tabs, int index) const {
@@ -238,7 +296,96 @@ void BuilderProcess::clickTab(HWND tabs, int index) const {
   SendMessageA(tabs, TCM_GETITEMRECT, index, remote.at());
   RECT box = {};
   remote.read(&box, sizeof box);
-  clickAt(tabs, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}, kLeft);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    clickAt(tabs, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}, kLeft);
+    if (waitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 5000)) return;
+  }
+}
+
+std::string BuilderProcess::tabText(HWND tabs, int index) const {
+  TCITEMA tab = {};
+  tab.mask = TCIF_TEXT;
+  tab.cchTextMax = 1024;
+  return remoteText(tabs, TCM_GETITEMA, index, tab, &TCITEMA::pszText);
+}
+
+namespace {
+
+// The items of a pop-up menu's picture, top to bottom: true for an item drawn as
+// offered, false for a grayed one; separators are left out. An offered item has dark
+// text, or light text on the selection's colour; a grayed one has grey text.
+std::vector<bool> menuItemsOffered(const Picture& menu) {
+  const COLORREF background = GetSysColor(COLOR_MENU), selection = GetSysColor(COLOR_HIGHLIGHT);
+  auto dark = [](COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; };
+  auto light = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200; };
+  std::vector<bool> offered;
+  const int margin = 4;  // the frame, whose dark edge is no text
+  int bandStart = -1;
+  bool sawDark = false, sawSelection = false, sawLight = false;
+  for (int y = margin; y <= menu.height - margin; ++y) {
+    bool marked = false;
+    if (y < menu.height - margin) {
+      for (int x = margin; x < menu.width - margin; ++x) {
+        const COLORREF c = menu.at(x, y);
+        if (c == selection) {
+          sawSelection = true;
+          continue;
+        }
+        if (c == background) continue;
+        marked = true;
+        sawDark = sawDark || dark(c);
+        sawLight = sawLight || light(c);
+      }
+    }
+    if (marked && bandStart < 0) bandStart = y;
+    if (!marked && bandStart >= 0) {
+      if (y - bandStart > 4) offered.push_back(sawDark || (sawSelection && sawLight));
+      bandStart = -1;
+      sawDark = sawSelection = sawLight = false;
+    }
+    if (!marked && bandStart < 0) sawSelection = sawLight = false;
+  }
+  return offered;
+}
+
+}  // namespace
+
+std::vector<bool> BuilderProcess::menuOffers(char mnemonic, const std::string& picture) const {
+  std::vector<bool> offered;
+  for (int attempt = 0; attempt < 4 && offered.empty(); ++attempt) {
+    // The keyboard's way into the menu bar: the system prepares the pop-up (the
+    // builder enables and grays its items) and shows it.
+    PostMessageA(main_, WM_SYSCOMMAND, SC_KEYMENU, mnemonic);
+    HWND menu = nullptr;
+    if (!waitFor([&] { return (menu = FindWindowA("#32768", nullptr)) != nullptr && IsWindowVisible(menu); }, 5000)) {
+      // A key no item answers leaves the menu bar waiting for the next key.
+      PostMessageA(main_, WM_CANCELMODE, 0, 0);
+      continue;
+    }
+    // A pop-up not painted yet shows what lay under it: its picture is taken again until
+    // the menu's own colours (background, selection) fill most of it.
+    waitFor([&] {
+      Picture shot;
+      if (!screenshotOf(menu, picture) || !readScreenshot(picture, &shot)) return false;
+      const COLORREF background = GetSysColor(COLOR_MENU), selection = GetSysColor(COLOR_HIGHLIGHT);
+      const size_t own = std::count_if(shot.pixels.begin(), shot.pixels.end(),
+                                       [&](COLORREF c) { return c == background || c == selection; });
+      if (own * 2 < shot.pixels.size()) return false;
+      offered = menuItemsOffered(shot);
+      return true;
+    }, 5000);
+    PostMessageA(main_, WM_CANCELMODE, 0, 0);
+    waitFor([&] { return !IsWindowVisible(menu); }, 5000);
+  }
+  return offered;
+}
+
+bool BuilderProcess::openAndCloseContextMenu(HWND list, int row) const {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    clickRow(list, row, kRight);
+    if (closeContextMenu()) return true;
+  }
+  return false;
 }
 
 bool BuilderProcess::closeContextMenu() const {
@@ -257,8 +404,9 @@ bool BuilderProcess::screenshotOf(HWND window, const std::string& path) const {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(500);
   RECT box;
-  GetWindowRect(window, &box);
+  if (!GetWindowRect(window, &box)) return false;  // the window has gone
   const int width = box.right - box.left, height = box.bottom - box.top;
+  if (width <= 0 || height <= 0) return false;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info = {};
@@ -269,6 +417,11 @@ bool BuilderProcess::screenshotOf(HWND window, const std::string& path) const {
   info.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) {
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return false;
+  }
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
   SelectObject(memory, old);

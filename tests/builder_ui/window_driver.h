@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ bool waitFor(Condition condition, DWORD milliseconds = 10000) {
     Sleep(20);
   }
 }
+
+// A screenshot read back: pixels row by row from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool readScreenshot(const std::string& bmpPath, Picture* picture);
+// The number of colours of a screenshot; 0 when the file cannot be read.
+size_t colourCount(const std::string& bmpPath);
 
 std::string windowText(HWND window);
 // Sets the text as a user would type it (the control reports the change).
@@ -69,14 +81,28 @@ class BuilderProcess {
   std::string rowText(HWND list, int row) const;
   std::string columnTitle(HWND list) const;
   bool rowSelected(HWND list, int row) const;
+  // Whether a row shows the cut (grayed) state: a disabled language.
+  bool rowCut(HWND list, int row) const;
   void selectRow(HWND list, int row, bool selected) const;
   // Clicks (or double-clicks, or right-clicks) a row with the mouse.
   enum Click { kLeft, kDouble, kRight };
   void clickRow(HWND list, int row, Click click = kLeft) const;
   // Clicks a tab of the tab control with the mouse.
   void clickTab(HWND tabs, int index) const;
+  // Clicks a row and waits for `effect`; a click the control missed is repeated once.
+  bool clickRowUntil(HWND list, int row, Click click, const std::function<bool()>& effect) const;
+  // Right-clicks a row (or, with row -1, the empty space below the rows), waits for
+  // the context menu and closes it without a choice.
+  bool openAndCloseContextMenu(HWND list, int row) const;
   // Waits for the context menu a right click opened and closes it without a choice.
   bool closeContextMenu() const;
+  // The text of a tab of a tab control.
+  std::string tabText(HWND tabs, int index) const;
+
+  // Opens the pop-up of the menu bar with that mnemonic as a user would, saves its
+  // picture and reads from it which items are offered (true) or grayed (false), top to
+  // bottom, separators left out; empty when no pop-up showed.
+  std::vector<bool> menuOffers(char mnemonic, const std::string& picture) const;
 
   // Saves the window as a BMP file.
   bool screenshot(const std::string& path) const;
@@ -86,6 +112,12 @@ class BuilderProcess {
   // A block of memory in the builder's process.
   struct Remote;
   static void clickAt(HWND window, POINT point, Click click);
+  // Sends `message` with `item` copied into the builder's memory, its `buffer` pointing
+  // to room for the answer there, and returns the text written into that room.
+  template <typename Item>
+  std::string remoteText(HWND control, UINT message, WPARAM wParam, Item item, LPSTR Item::*buffer) const;
+  // Where a click on a row goes, in the list's client area (row -1: below the rows).
+  POINT rowPoint(HWND list, int row) const;
 
   PROCESS_INFORMATION process_ = {};
   HWND main_ = nullptr;

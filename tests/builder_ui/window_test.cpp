@@ -7,50 +7,10 @@
 #include <regex>
 
 #include "resource.h"
-#include "window_driver.h"
+#include "window_fixture.h"
 
 namespace builder_ui_test {
 namespace {
-
-const char kClosedTitle[] = "VeldSetup V1.002";
-
-class BuilderWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(copyTree(windowsPath(VELD_DEMO_DIR), folder / "demo"));
-    project = folder / "demo\\demo.isf";
-    ASSERT_TRUE(readFile(project, &original));
-  }
-
-  std::unique_ptr<BuilderProcess> start(const char* locale = nullptr) {
-    std::unique_ptr<BuilderProcess> builder(new BuilderProcess(folder.path(), locale));
-    EXPECT_TRUE(builder->main());
-    return builder;
-  }
-
-  // File > Open of the demo copy.
-  void open(BuilderProcess& builder, const char* dialogTitle = "Open VeldSetup file") {
-    builder.command(ID_FILE_OPEN);
-    ASSERT_TRUE(builder.chooseFile(dialogTitle, project));
-    ASSERT_TRUE(waitFor([&] { return windowText(builder.main()) == std::string(kClosedTitle) + " " + project; }));
-  }
-
-  // File > Close; true when the project closed without a question.
-  bool closedWithoutQuestion(BuilderProcess& builder) {
-    builder.command(ID_FILE_CLOSE);
-    return waitFor([&] { return windowText(builder.main()) == kClosedTitle; }, 3000);
-  }
-
-  std::string saved() {
-    std::string text;
-    readFile(project, &text);
-    return text;
-  }
-
-  TempFolder folder;
-  std::string project;
-  std::string original;
-};
 
 TEST_F(BuilderWindowTest, StartsWithoutProjectAndEveryEditingControlDisabled) {
   auto builder = start();
@@ -90,7 +50,8 @@ TEST_F(BuilderWindowTest, EditsOfProductAndFeatureAreSavedAndComeBackOnOpen) {
   EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_MOVE_DOWN)));
 
   setWindowText(builder->control(IDC_PRODUCT_NAME), "Edited Product");
-  builder->clickRow(features, 0, BuilderProcess::kDouble);
+  ASSERT_TRUE(builder->clickRowUntil(features, 0, BuilderProcess::kDouble,
+                                     [&] { return builder->findWindow("Feature") != nullptr; }));
   HWND feature = builder->waitForWindow("Feature");
   ASSERT_TRUE(feature);
   EXPECT_EQ("Program", windowText(GetDlgItem(feature, IDC_FEATURE_NAME)));
@@ -236,8 +197,7 @@ TEST_F(BuilderWindowTest, NewFeatureFileSetAndDeleteReachTheDocument) {
   EXPECT_EQ("Files (1)", builder->columnTitle(builder->control(IDC_FILES)));
 
   // Deleting "Program" takes its sub-feature along.
-  builder->clickRow(features, 0, BuilderProcess::kRight);
-  ASSERT_TRUE(builder->closeContextMenu());
+  ASSERT_TRUE(builder->openAndCloseContextMenu(features, 0));
   builder->command(ID_FEATURE_DELETE);
   ASSERT_TRUE(BuilderProcess::answer(builder->waitForWindow("VeldSetup"), IDYES));
   EXPECT_EQ(featureCount - 1, builder->rowCount(features));
@@ -311,6 +271,17 @@ TEST_F(BuilderWindowTest, ResizingKeepsBuildAndStopInPlaceAndStretchesTheLists) 
   EXPECT_EQ(up.left, up2.left);
   EXPECT_EQ(messages.right + 120, messages2.right);
   EXPECT_EQ(messages.bottom, messages2.bottom);
+
+  // Pictures of the larger and of a smaller window, for a person to look at.
+  const std::string base = std::string(VELD_SCREENSHOT_DIR) + "\\builder-english-resized";
+  for (int grow : {120, -160}) {
+    SetWindowPos(builder->main(), nullptr, 0, 0, window.right - window.left + grow, window.bottom - window.top + grow / 2,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    for (int page = 1; page < 3; ++page) {
+      builder->clickTab(builder->control(IDC_TABS), page);
+      EXPECT_TRUE(builder->screenshot(base + (grow > 0 ? "-larger" : "-smaller") + "-page" + std::to_string(page) + ".bmp"));
+    }
+  }
 }
 
 // filelist.txt with the archives' times masked (each build writes its archives anew).
@@ -355,29 +326,15 @@ TEST_F(BuilderWindowTest, BuildFromTheWindowMakesTheSamePackageAsTheCommandLine)
 }
 
 TEST_F(BuilderWindowTest, DuringABuildClosingIsRefusedAndStopEndsIt) {
-  // Enough incompressible data for the build to last while the window is driven.
-  const std::string big = folder / "big";
-  CreateDirectoryA(big.c_str(), nullptr);
-  std::string data(64 * 1024, '\0');
-  unsigned seed = 12345;
-  for (int file = 0; file < 600; ++file) {
-    for (char& byte : data) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
-    ASSERT_TRUE(writeFile(big + "\\data" + std::to_string(file) + ".bin", data));
-  }
   auto builder = start();
   open(*builder);
-  builder->command(ID_FILE_NEW_FILES);
-  HWND files = builder->waitForWindow("File(s)");
-  ASSERT_TRUE(files);
-  setWindowText(GetDlgItem(files, IDC_FS_PATH), big + "\\*.bin");
-  SendMessageA(GetDlgItem(files, IDC_FS_GROUP), BM_CLICK, 0, 0);
-  builder->selectRow(GetDlgItem(files, IDC_FS_FEATURES), 0, true);
-  ASSERT_TRUE(BuilderProcess::answer(files, IDOK));
+  addLargeFileSet(*builder);
 
   builder->click(builder->control(IDC_BUILD));
   ASSERT_TRUE(waitFor([&] { return windowText(builder->main()) == "Building..."; }, 10000));
   EXPECT_TRUE(IsWindowEnabled(builder->control(IDC_STOP)));
   EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_PRODUCT_NAME)));
+  expectOffers(*builder, kBuilding);
   PostMessageA(builder->main(), WM_CLOSE, 0, 0);
   Sleep(300);
   EXPECT_TRUE(builder->running());
@@ -387,6 +344,7 @@ TEST_F(BuilderWindowTest, DuringABuildClosingIsRefusedAndStopEndsIt) {
   EXPECT_FALSE(IsWindowEnabled(builder->control(IDC_STOP)));
   EXPECT_NE(std::string::npos, windowText(builder->control(IDC_MESSAGES)).find("Cancel by user"));
   EXPECT_EQ(std::string::npos, windowText(builder->control(IDC_MESSAGES)).find("Done : success."));
+  expectOffers(*builder, kProjectOpen);
   builder->command(ID_FILE_CLOSE);
   EXPECT_TRUE(BuilderProcess::answer(builder->waitForWindow("VeldSetup"), IDNO));
 }
@@ -398,11 +356,32 @@ TEST_F(BuilderWindowTest, ScreenshotsOfEachPageInTheUsersLanguage) {
   auto builder = start();
   ASSERT_TRUE(builder->main());
   EXPECT_EQ(french ? "Langues (8)" : "Languages (8)", builder->columnTitle(builder->control(IDC_LANGUAGES)));
+  // The main dialog, its tabs and its menu come from the same language set as the strings.
+  const struct {
+    std::string actual;
+    const char* english;
+    const char* french;
+  } texts[] = {
+      {builder->tabText(builder->control(IDC_TABS), 1), "Components", "Composants"},
+      {builder->tabText(builder->control(IDC_TABS), 2), "Build", "G\xe9n\xe9rer"},
+      {windowText(builder->control(IDC_PRODUCT_NAME_LABEL)), "Name of the product", "Nom du produit"},
+      {windowText(builder->control(IDC_COMPANY_LABEL)), "Company name", "Nom de la soci\xe9t\xe9"},
+      {windowText(builder->control(IDC_STOP)), "Stop build", "Arr\xeater"},
+      {windowText(builder->control(IDC_BUILD_WEB)), "Build only web installation",
+       "G\xe9n\xe9rer seulement l'installation WEB"},
+      {windowText(builder->control(IDC_LANGUAGES_HINT)),
+       "Only enabled (not grayed) languages will be available for installation",
+       "Seules les langues activ\xe9" "es (non gris\xe9" "es) seront propos\xe9" "es \xe0 l'installation"},
+  };
+  for (const auto& text : texts) EXPECT_EQ(french ? text.french : text.english, text.actual);
+  // The Help menu opens by its mnemonic, which only its own language's menu has.
+  const std::string base = std::string(VELD_SCREENSHOT_DIR) + "\\builder-" + (french ? "french" : "english");
+  EXPECT_EQ(std::vector<bool>{true}, builder->menuOffers(french ? 'a' : 'h', base + "-help-menu.bmp"));
+  EXPECT_EQ(7u, builder->menuOffers('f', base + "-file-menu.bmp").size());
   open(*builder, french ? "Ouvrir un fichier VeldSetup" : "Open VeldSetup file");
   HWND features = builder->control(IDC_FEATURES);
   builder->selectRow(features, 0, true);
   builder->selectRow(features, 1, true);
-  const std::string base = std::string(VELD_SCREENSHOT_DIR) + "\\builder-" + (french ? "french" : "english");
   for (int page = 0; page < 3; ++page) {
     SCOPED_TRACE(page);
     builder->clickTab(builder->control(IDC_TABS), page);
@@ -410,28 +389,34 @@ TEST_F(BuilderWindowTest, ScreenshotsOfEachPageInTheUsersLanguage) {
       // English chosen for the filter (a tick): its manual joins the file list.
       HWND files = builder->control(IDC_FILES);
       const int before = builder->rowCount(files);
-      builder->clickRow(builder->control(IDC_LANGUAGES), 0);
-      EXPECT_EQ(before + 1, builder->rowCount(files));
+      EXPECT_TRUE(builder->clickRowUntil(builder->control(IDC_LANGUAGES), 0, BuilderProcess::kLeft,
+                                         [&] { return builder->rowCount(files) == before + 1; }));
       // Spanish disabled (grayed).
-      builder->clickRow(builder->control(IDC_LANGUAGES), 2, BuilderProcess::kRight);
-      EXPECT_TRUE(builder->closeContextMenu());
+      EXPECT_TRUE(builder->openAndCloseContextMenu(builder->control(IDC_LANGUAGES), 2));
       builder->command(ID_LANGUAGE_TOGGLE);
-      Sleep(300);
+      EXPECT_TRUE(waitFor([&] { return builder->rowCut(builder->control(IDC_LANGUAGES), 2); }));
     }
     if (page == 2) {
       builder->click(builder->control(IDC_BUILD));
-      Sleep(500);
-      waitFor([&] { return IsWindowEnabled(builder->control(IDC_BUILD)) != FALSE; }, 60000);
+      EXPECT_TRUE(waitFor([&] { return windowText(builder->control(IDC_MESSAGES)).find('\n') != std::string::npos; }));
+      EXPECT_TRUE(waitFor([&] { return IsWindowEnabled(builder->control(IDC_BUILD)) != FALSE; }, 60000));
+      // Every line of the build in the window's language, the header's line too.
+      EXPECT_NE(std::string::npos, windowText(builder->control(IDC_MESSAGES))
+                                       .find(french ? "Cr\xe9" "ation des informations du fichier d'installation..."
+                                                    : "Building installation file information..."));
     }
     EXPECT_TRUE(IsWindowVisible(builder->control(page == 0 ? IDC_PRODUCT_NAME : page == 1 ? IDC_FEATURES : IDC_BUILD)));
     EXPECT_TRUE(builder->screenshot(base + "-page" + std::to_string(page) + ".bmp"));
   }
-  builder->clickRow(features, 0, BuilderProcess::kDouble);
-  HWND feature = builder->waitForWindow(french ? "Fonctionnalit\xe9" : "Feature");
+  const char* featureTitle = french ? "Fonctionnalit\xe9" : "Feature";
+  builder->clickRowUntil(features, 0, BuilderProcess::kDouble, [&] { return builder->findWindow(featureTitle) != nullptr; });
+  HWND feature = builder->waitForWindow(featureTitle);
   EXPECT_TRUE(feature && builder->screenshotOf(feature, base + "-feature.bmp"));
   if (feature) BuilderProcess::answer(feature, IDCANCEL);
-  builder->clickRow(builder->control(IDC_FILES), 0, BuilderProcess::kDouble);
-  HWND files = builder->waitForWindow(french ? "Fichier(s)" : "File(s)");
+  const char* filesTitle = french ? "Fichier(s)" : "File(s)";
+  builder->clickRowUntil(builder->control(IDC_FILES), 0, BuilderProcess::kDouble,
+                         [&] { return builder->findWindow(filesTitle) != nullptr; });
+  HWND files = builder->waitForWindow(filesTitle);
   ASSERT_TRUE(files);
   // An existing FileSet: its Feature chosen and fixed, so OK is offered at once.
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(files, IDOK)));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The built manual: a PDF of 10 to 20 pages with its three pictures, speaking of what an
+# The built manual: a PDF of 10 to 20 pages with its seven pictures, speaking of what an
 # author needs, and with no troff or tbl source leaking into the text.
 #   manual_test.sh veldsetup.pdf
 set -u
@@ -12,7 +12,7 @@ pages=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
 { [ "$pages" -ge 10 ] && [ "$pages" -le 20 ]; } || fail "$pages pages, expected 10 to 20"
 
 images=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
-[ "$images" -eq 3 ] || fail "$images pictures, expected 3"
+[ "$images" -eq 7 ] || fail "$images pictures, expected 7"
 
 text=$(pdftotext -layout "$pdf" -)
 for term in "Feature" "FileSet" "installation-item" "file-set" "advanced-condition" \

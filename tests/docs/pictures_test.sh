@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The manual's pictures script on the programs of this build: it builds the demo with
-# veldbuild.exe under Wine, dumps the installer's real window and writes the placeholder
-# frames. The window's picture must show a window (sized like one, drawn in many
-# colours), the placeholders a plain frame.
+# veldbuild.exe under Wine, takes the installer's real window, and converts the
+# pictures the builder's and the options dialog's GUI tests saved. Every picture must
+# show a window: sized like one, drawn in many colours.
 # Runs from ctest with VELD_WIN32_BUILD and VELD_WINEPREFIX (veld_wine_test).
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$VELD_WIN32_BUILD" --prefix "$work/dist" >/dev/null || exit 1
-"$top/docs/screenshots.sh" "$work/dist" "$VELD_WINEPREFIX" "$work/images" || exit 1
+VELD_SCREENSHOTS=$VELD_WIN32_BUILD/screenshots \
+  "$top/docs/screenshots.sh" "$work/dist" "$VELD_WINEPREFIX" "$work/images" || exit 1
 
 python3 - "$work/images" <<'PY'
 import struct, sys, zlib
@@ -33,16 +34,13 @@ def picture(name):
     return width, height, len(colours)
 
 failed = False
-width, height, colours = picture("installer-window")
-if not (200 <= width <= 1024 and 60 <= height <= 768 and colours > 8):
-    print("FAIL: installer window picture %dx%d in %d colours" % (width, height, colours))
-    failed = True
-for name in ("builder-window", "options-dialog"):
+for name in ("installer-window", "builder-information", "builder-components", "builder-build",
+             "feature-dialog", "fileset-dialog", "options-dialog"):
     width, height, colours = picture(name)
-    if colours != 2:
-        print("FAIL: placeholder %s in %d colours" % (name, colours))
+    if not (200 <= width <= 1024 and 60 <= height <= 768 and colours > 8):
+        print("FAIL: %s picture %dx%d in %d colours" % (name, width, height, colours))
         failed = True
 if not failed:
-    print("pictures: the installer's window and two placeholders")
+    print("pictures: seven windows")
 sys.exit(1 if failed else 0)
 PY
