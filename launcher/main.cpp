@@ -1,6 +1,7 @@
 // setup: starts the veldsetup.exe that lies in its own folder and ends at once with
 // code 0, whatever became of the start. No window, no arguments passed on.
 #include <windows.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -19,15 +20,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (folder == 0) return 0;
   --folder;  // the backslash itself is cut off
 
-  // Quoted: without quotes a folder name with spaces ("C:\My Apps\x") lets the system
-  // start the first match of "C:\My.exe" and the like instead.
-  char command[1 + MAX_PATH + sizeof kInstallerName + 1];
-  DWORD at = 0;
-  command[at++] = '"';
-  for (DWORD i = 0; i < folder; ++i) command[at++] = path[i];
-  for (DWORD i = 0; kInstallerName[i] != 0; ++i) command[at++] = kInstallerName[i];
-  command[at++] = '"';
-  command[at] = 0;
-  WinExec(command, SW_SHOW);
+  // Through the shell: veldsetup.exe asks for administrator rights in its manifest, and
+  // only the shell starts such a program from a process that does not have them (it
+  // asks the user); WinExec and CreateProcess fail there. The shell takes the path as
+  // one name, blanks included.
+  char program[MAX_PATH + sizeof kInstallerName];
+  lstrcpynA(program, path, static_cast<int>(folder) + 1);
+  lstrcatA(program, kInstallerName);
+  SHELLEXECUTEINFOA start = {};
+  start.cbSize = sizeof start;
+  start.fMask = SEE_MASK_FLAG_NO_UI;  // a missing veldsetup.exe ends silently
+  start.lpVerb = "open";
+  start.lpFile = program;
+  start.nShow = SW_SHOW;
+  ShellExecuteExA(&start);
   return 0;
 }
