@@ -26,6 +26,6 @@ function(veld_no_exceptions target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   if(WIN32)
     # Nothing unwinds through this code: its unwind tables would be a third of the image.
-    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fomit-frame-pointer)
   endif()
 endfunction()

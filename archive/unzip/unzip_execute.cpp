@@ -8,6 +8,7 @@
 #include "archive/common/path_text.h"
 #include "archive/unzip/call.h"
 #include "archive/unzip/functions.h"
+#include "archive/unzip/overwrite_question.h"
 #include "archive/unzip/report.h"
 #include "archive/unzip/unzip.h"
 #include "platform/memory.h"
@@ -120,6 +121,25 @@ int32_t failEarly(const UNZIPCMDSTRUCT* record, archive::DiagnosticLog* log, int
   return code;
 }
 
+// A Call holding the caller's record of `convention`; null when memory is short.
+Call* takeOver(const UNZIPCMDSTRUCT* record, int convention) {
+  Call* call = newCall();
+  if (!call) return nullptr;
+  memcpy(&call->command, record, record->structSize);
+  call->convention = convention;
+  return call;
+}
+
+// Runs the call, hands its count back to the caller's record and ends it.
+int32_t finish(Call* call, UNZIPCMDSTRUCT* record, DirectoryCache* directories, archive::DiagnosticLog* log) {
+  run(call, directories);
+  record->returnCount = call->command.returnCount;
+  if (log) reportEnd(log, *call);
+  const int32_t code = call->failure.code;
+  deleteCall(call);
+  return code;
+}
+
 }  // namespace
 }  // namespace unzip
 
@@ -149,21 +169,28 @@ int32_t unzipExecute(UNZIPCMDSTRUCT* record) {
     }
     return failEarly(record, &log, UNZIP_SYNTAX, "UNZIPCMDSTRUCT Size is incorrect.");
   }
-  Call* call = newCall();
+  Call* call = takeOver(record, convention);
   if (!call) return failEarly(record, &log, UNZIP_NO_MEMORY, "Error allocating memory from local heap");
-  memcpy(&call->command, record, size);
-  call->convention = convention;
   call->display.callback = call->command.lpMessageDisplay;
   call->display.userData = call->command.lpMessageDisplayData;
+  call->askOverwrite = askAboutExisting;
   if (log.isOpen()) logRecord(&log, *call, size);
+  return finish(call, record, &context->directories, &log);
+}
 
-  run(call, &context->directories);
-
-  record->returnCount = call->command.returnCount;
-  reportEnd(&log, *call);
-  const int32_t code = call->failure.code;
-  deleteCall(call);
-  return code;
+int32_t unzipExecuteSilently(UNZIPCMDSTRUCT* record) {
+  using namespace unzip;
+  UnzipEngineContext* context = g_threads.currentOrCreate();
+  if (!context) return UNZIP_NO_MEMORY;
+  archive::BusyScope busy(context);
+  if (!busy.entered()) return UNZIP_BUSY;
+  if (!record) return UNZIP_SYNTAX;
+  const int convention = conventionOf(record->structSize);
+  if (convention == 0) return UNZIP_SYNTAX;
+  Call* call = takeOver(record, convention);
+  if (!call) return UNZIP_NO_MEMORY;
+  call->command.quietFlag = 1;
+  return finish(call, record, &context->directories, nullptr);
 }
 
 const char* unzipErrorText(int32_t code) {

@@ -215,7 +215,7 @@ int InstallWalk::countEntries(const std::string& archive, int32_t* count) {
   ZipItemInfo info = {};
   UNZIPCMDSTRUCT command = unzipCommand(UNZIP_COUNTMATCHING, archive, &info);
   command.lpszFilespec = "*.*";
-  int32_t code = unzipExecute(&command);
+  int32_t code = unzipExecuteSilently(&command);
   if (code != 0) {
     return fail(kWalkCannotCount,
                 platform::formatText(texts::installerText(kInstallerTextCannotUnzip), archive, "*.*", code), 0);
@@ -229,7 +229,7 @@ int InstallWalk::readEntryNames(const std::string& archive, int32_t count, std::
     ZipItemInfo info = {};
     UNZIPCMDSTRUCT command = unzipCommand(UNZIP_GETINFOBYINDEX, archive, &info);
     command.index = k;
-    int32_t code = unzipExecute(&command);
+    int32_t code = unzipExecuteSilently(&command);
     if (code != 0) {
       std::string index = platform::formatText("%u", static_cast<unsigned>(k));
       return fail(kWalkCannotName,
@@ -261,7 +261,7 @@ int InstallWalk::extract(const std::string& archive, const Wanted& wanted) {
     UNZIPCMDSTRUCT command = unzipCommand(UNZIP_EXTRACT, archive, &info);
     command.index = wanted.entry;
     command.lpszDestination = folder.c_str();
-    code = unzipExecute(&command);
+    code = unzipExecuteSilently(&command);
   }
   if (code != 0) return fail(kWalkCannotExtract, platform::formatText(unzipText, archive, path, code), 0);
   if (file.deleteResources == 1) return filterLanguages(path);
