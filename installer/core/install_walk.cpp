@@ -239,7 +239,7 @@ int InstallWalk::readEntryNames(const std::string& archive, int32_t count, std::
     std::string name = info.name;
     turnSlashes(&name);
     names->push_back(name);
-    ports_.progress->setCurrentBar(static_cast<int>(100 * int64_t{k + 1} / count));
+    ports_.progress->setCurrentBar(static_cast<int>(100 * uint64_t(k + 1) / static_cast<uint32_t>(count)));
   }
   return kWalkDone;
 }
