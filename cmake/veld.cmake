@@ -21,11 +21,17 @@ function(veld_program target)
   endif()
 endfunction()
 
+# The installer's code is sized, not timed: no function clones, no inlined copies.
+# VELD_SPEED_FLAGS gives a source back the usual ones (the decoder and the CRC, which
+# the install bench times).
+set(VELD_SIZE_FLAGS -Oz -fno-ipa-cp -fno-ipa-sra -fno-inline-small-functions -fno-partial-inlining)
+set(VELD_SPEED_FLAGS -Os -fipa-cp -fipa-sra -finline-small-functions -fpartial-inlining)
+
 # Code that the installer links is built without exceptions or RTTI (size budget).
 function(veld_no_exceptions target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   if(WIN32)
     # Nothing unwinds through this code: its unwind tables would be a third of the image.
-    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fomit-frame-pointer)
+    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fomit-frame-pointer ${VELD_SIZE_FLAGS})
   endif()
 endfunction()
