@@ -164,17 +164,8 @@ void InstallWalk::removeFile(size_t line, uint32_t restartBits) {
     if (platform::directoryRemove(path.substr(0, end).c_str()) != 0) break;
   }
   if (file.shortcutTitle.size && file.shortcutDir1.size && file.shortcutDir2.size &&
-      (file.shortcutMenu || file.shortcutDesktop)) {
-    ShortcutRequest shortcut;
-    shortcut.target = path;
-    shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
-    shortcut.firstFolder = textOf(file.shortcutDir1);
-    shortcut.secondFolder = textOf(file.shortcutDir2);
-    shortcut.programMenu = file.shortcutMenu != 0;
-    shortcut.desktop = file.shortcutDesktop != 0;
-    shortcut.create = false;
-    queues_->shortcuts.push_back(shortcut);
-  }
+      (file.shortcutMenu || file.shortcutDesktop))
+    queueShortcut(file, path, false);
 }
 
 void InstallWalk::removeFeature(size_t feature) {
@@ -198,17 +189,19 @@ void InstallWalk::queueLaunchAndShortcut(size_t line) {
   if (file.launch != 0)
     queues_->launches.push_back(LaunchRequest{target, textOf(file.name), expandedParameters(file.argument)});
   bool inMenu = file.shortcutMenu != 0 && file.shortcutDir1.size && file.shortcutDir2.size;
-  if (file.shortcutTitle.size && (file.shortcutDesktop != 0 || inMenu)) {
-    ShortcutRequest shortcut;
-    shortcut.target = target;
-    shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
-    shortcut.firstFolder = textOf(file.shortcutDir1);
-    shortcut.secondFolder = textOf(file.shortcutDir2);
-    shortcut.programMenu = file.shortcutMenu != 0;
-    shortcut.desktop = file.shortcutDesktop != 0;
-    shortcut.create = true;
-    queues_->shortcuts.push_back(shortcut);
-  }
+  if (file.shortcutTitle.size && (file.shortcutDesktop != 0 || inMenu)) queueShortcut(file, target, true);
+}
+
+void InstallWalk::queueShortcut(const package::FileLine& file, const std::string& target, bool create) {
+  ShortcutRequest shortcut;
+  shortcut.target = target;
+  shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
+  shortcut.firstFolder = textOf(file.shortcutDir1);
+  shortcut.secondFolder = textOf(file.shortcutDir2);
+  shortcut.programMenu = file.shortcutMenu != 0;
+  shortcut.desktop = file.shortcutDesktop != 0;
+  shortcut.create = create;
+  queues_->shortcuts.push_back(shortcut);
 }
 
 int InstallWalk::countEntries(const std::string& archive, int32_t* count) {
