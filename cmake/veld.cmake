@@ -21,10 +21,11 @@ function(veld_program target)
   endif()
 endfunction()
 
-# The installer's code is sized, not timed: no function clones, no inlined copies.
+# The installer's code is sized, not timed: no function clones, no inlined copies,
+# and each constant in its own section, so that texts of unlinked code go too.
 # VELD_SPEED_FLAGS gives a source back the usual ones (the decoder and the CRC, which
 # the install bench times).
-set(VELD_SIZE_FLAGS -Oz -fno-ipa-cp -fno-ipa-sra -fno-inline-small-functions -fno-partial-inlining)
+set(VELD_SIZE_FLAGS -Oz -fdata-sections -fno-ipa-cp -fno-ipa-sra -fno-inline-small-functions -fno-partial-inlining)
 set(VELD_SPEED_FLAGS -Os -fipa-cp -fipa-sra -finline-small-functions -fpartial-inlining)
 
 # Code that the installer links is built without exceptions or RTTI (size budget).
