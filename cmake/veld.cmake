@@ -21,12 +21,21 @@ function(veld_program target)
   endif()
 endfunction()
 
+# The installer's code is sized, not timed: no function clones, no inlined copies,
+# and each constant in its own section, so that texts of unlinked code go too. No
+# shared constructor bodies: without aliases in this object format each object would
+# get a private copy of them (std::string from a C string six times).
+# VELD_SPEED_FLAGS gives a source back the usual ones (the decoder and the CRC, which
+# the install bench times).
+set(VELD_SIZE_FLAGS -Oz -fdata-sections -fno-declone-ctor-dtor -fno-ipa-cp -fno-ipa-sra -fno-inline-small-functions -fno-partial-inlining)
+set(VELD_SPEED_FLAGS -Os -fipa-cp -fipa-sra -finline-small-functions -fpartial-inlining)
+
 # Code that the installer links is built without exceptions or RTTI (size budget).
 function(veld_no_exceptions target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   if(WIN32)
     # Nothing unwinds through this code: its unwind tables would be a third of the image.
-    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+    target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fomit-frame-pointer ${VELD_SIZE_FLAGS})
   endif()
 endfunction()
 

@@ -4,31 +4,34 @@ namespace archive {
 namespace {
 
 constexpr uint64_t kTicksPerSecond = 10000000;
-constexpr int64_t kDaysFrom1601To1970 = 134774;
+constexpr uint64_t kTicksPerDay = 86400 * kTicksPerSecond;
+constexpr int32_t kDaysFrom1601To1970 = 134774;
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian). Any file time
+// is fewer than 2^25 days from 1601, so days and years fit 32 bits: 32-bit arithmetic
+// keeps the 64-bit division helpers out of the programs.
+int32_t daysFromCivil(int32_t y, unsigned m, unsigned d) {
   y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int32_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+  return era * 146097 + static_cast<int32_t>(doe) - 719468;
 }
 
-void civilFromDays(int64_t z, int64_t* y, unsigned* m, unsigned* d) {
+void civilFromDays(int32_t z, int32_t* y, unsigned* m, unsigned* d) {
   z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
   const unsigned doe = static_cast<unsigned>(z - era * 146097);
   const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
   const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const unsigned mp = (5 * doy + 2) / 153;
   *d = doy - (153 * mp + 2) / 5 + 1;
   *m = mp < 10 ? mp + 3 : mp - 9;
-  *y = static_cast<int64_t>(yoe) + era * 400 + (*m <= 2);
+  *y = static_cast<int32_t>(yoe) + era * 400 + (*m <= 2);
 }
 
-unsigned daysInMonth(int64_t y, unsigned m) {
+unsigned daysInMonth(int32_t y, unsigned m) {
   static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   return m == 2 && leap ? 29 : kDays[m - 1];
@@ -38,10 +41,10 @@ unsigned daysInMonth(int64_t y, unsigned m) {
 
 bool dosFromFileTime(platform::FileTime local, DosDateTime* out) {
   const uint64_t ticks = (static_cast<uint64_t>(local.high) << 32) | local.low;
-  const int64_t seconds = static_cast<int64_t>(ticks / kTicksPerSecond);
-  const int64_t days = seconds / 86400 - kDaysFrom1601To1970;
-  const unsigned secondOfDay = static_cast<unsigned>(seconds % 86400);
-  int64_t year;
+  const uint32_t daysFrom1601 = static_cast<uint32_t>(ticks / kTicksPerDay);
+  const int32_t days = static_cast<int32_t>(daysFrom1601) - kDaysFrom1601To1970;
+  const unsigned secondOfDay = static_cast<unsigned>((ticks - daysFrom1601 * kTicksPerDay) / kTicksPerSecond);
+  int32_t year;
   unsigned month, day;
   civilFromDays(days, &year, &month, &day);
   if (year < 1980 || year > 2107) {
@@ -65,7 +68,7 @@ bool dosFromFileTimeRoundedUp(platform::FileTime local, DosDateTime* out) {
 }
 
 bool fileTimeFromDos(DosDateTime dos, platform::FileTime* local) {
-  const int64_t year = 1980 + (dos.date >> 9);
+  const int32_t year = 1980 + (dos.date >> 9);
   unsigned month = (dos.date >> 5) & 15;
   unsigned day = dos.date & 31;
   unsigned hour = dos.time >> 11;
@@ -79,9 +82,8 @@ bool fileTimeFromDos(DosDateTime dos, platform::FileTime* local) {
   hour = hour > 23 ? 23 : hour;
   minute = minute > 59 ? 59 : minute;
   second = second > 59 ? 58 : second;
-  const int64_t days = daysFromCivil(year, month, day) + kDaysFrom1601To1970;
-  const uint64_t ticks =
-      static_cast<uint64_t>(days * 86400 + hour * 3600 + minute * 60 + second) * kTicksPerSecond;
+  const uint32_t days = static_cast<uint32_t>(daysFromCivil(year, month, day) + kDaysFrom1601To1970);
+  const uint64_t ticks = days * kTicksPerDay + (hour * 3600 + minute * 60 + second) * kTicksPerSecond;
   local->low = static_cast<uint32_t>(ticks);
   local->high = static_cast<uint32_t>(ticks >> 32);
   return valid;

@@ -3,7 +3,6 @@
 #include "archive/common/diagnostic_log.h"
 #include "archive/common/dos_time.h"
 #include "archive/common/path_text.h"
-#include "archive/common/questions.h"
 #include "archive/common/zip_format.h"
 #include "archive/unzip/call.h"
 #include "archive/unzip/folders.h"
@@ -20,17 +19,12 @@ constexpr uint32_t kKeptAttributes = 0x27;  // read-only, hidden, system, archiv
 const char kUnsafeDetail[] = "unsafe member name refused: ";
 constexpr size_t kTextSize = platform::kMaxPath + 80;
 
-const char kWarningCaption[] = "Varnok UnZIP Warning!";
-const char kRenameTitle[] = "Varnok Rename Request";
-
 const char kSelfDetail[] =
     "You are trying to unzip from this ZIP file on top of itself, which is not permitted. \nSkipping this item...";
 
-// Joins up to three texts into out.
-void join(char* out, size_t size, const char* a, const char* b, const char* c = "") {
+void join(char* out, size_t size, const char* a, const char* b) {
   size_t length = archive::copyText(a, out, size);
-  length += archive::copyText(b, out + length, size - length);
-  archive::copyText(c, out + length, size - length);
+  archive::copyText(b, out + length, size - length);
 }
 
 bool madeOnWindows(const Member& m) {
@@ -81,50 +75,6 @@ bool wantedByDate(const Call& call, const Member& m, bool exists, platform::File
   return dosStamp(target.date, target.time) < dosStamp(m.dosDate, m.dosTime);
 }
 
-enum Decision { kReplace, kSkip, kCancel };
-
-// An existing target without overWriteFlag: quiet skips, otherwise the caller's
-// callback or else the process's questions (questions.h) decide. Rename puts the
-// chosen path into target; no path given skips.
-Decision askAboutExisting(Call* call, char* target, size_t targetSize, bool readOnly) {
-  if (call->yesToAll) return kReplace;
-  if (call->quiet()) return kSkip;
-  char question[kTextSize];
-  join(question, sizeof question, target,
-       readOnly ? " exists and is Read Only, do you want to overwrite it?" : " exists, do you want to overwrite it?");
-  using namespace archive;
-  OverwriteAnswer answer = kAnswerCancel;
-  bool answered = false;
-  if (call->command.lpMessageDisplay) {
-    const int32_t given =
-        call->command.lpMessageDisplay(kMessageOverwrite, MB_YESNOCANCEL | MB_ICONQUESTION, 0, 0, question,
-                                       kWarningCaption, call->command.lpMessageDisplayData);
-    pump(call->display);
-    answered = true;
-    if (given == IDYES)
-      answer = kAnswerYes;
-    else if (given == IDNO)
-      answer = kAnswerNo;
-    else if (given == IDCANCEL)
-      answer = kAnswerCancel;
-    else if (call->convention >= ARCHIVE_CONVENTION_3 && given == UNZIP_ANSWER_YES_TO_ALL)
-      answer = kAnswerYesToAll;
-    else if (call->convention >= ARCHIVE_CONVENTION_3 && given == UNZIP_ANSWER_RENAME)
-      answer = kAnswerRename;
-    else
-      answered = false;
-  }
-  if (!answered) answer = questions().overwrite(questionOwner(), question, kWarningCaption);
-  switch (answer) {
-    case kAnswerYesToAll: call->yesToAll = true; return kReplace;
-    case kAnswerYes: return kReplace;
-    case kAnswerRename:
-      return questions().renamedPath(questionOwner(), kRenameTitle, target, targetSize) ? kReplace : kSkip;
-    case kAnswerNo: return kSkip;
-    default: return kCancel;
-  }
-}
-
 bool isArchiveItself(const Call& call, const char* target) {
   char full[kArchivePathSize];
   return platform::fullPath(target, full, sizeof full) == 0 && archive::equalNoCase(full, call.archiveFullPath);
@@ -163,10 +113,12 @@ int decideOverExisting(Call* call, const Member& m, char* target, size_t targetS
   }
   bool readOnly = exists && (attributes & platform::kAttrReadOnly);
   if (exists && !c.overWriteFlag) {
-    switch (askAboutExisting(call, target, targetSize, readOnly)) {
-      case kReplace: break;
-      case kSkip: call->skipped.set(UNZIP_SKIPPED, nullptr); return UNZIP_SKIPPED;
-      case kCancel: return call->failure.set(UNZIP_USER_CANCELLED, nullptr);
+    const OverwriteDecision decision = call->askOverwrite ? call->askOverwrite(call, target, targetSize, readOnly)
+                                                           : kOverwriteSkip;
+    switch (decision) {
+      case kOverwriteReplace: break;
+      case kOverwriteSkip: call->skipped.set(UNZIP_SKIPPED, nullptr); return UNZIP_SKIPPED;
+      case kOverwriteCancel: return call->failure.set(UNZIP_USER_CANCELLED, nullptr);
     }
     // A file chosen by Rename is another one: look again.
     if (isArchiveItself(*call, target)) return skipArchiveItself(call);

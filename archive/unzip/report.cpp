@@ -109,3 +109,32 @@ void reportEnd(archive::DiagnosticLog* log, const Call& call) {
 }
 
 }  // namespace unzip
+
+// Here rather than beside unzipExecute: a program that never reports (the silent
+// call) does not link these texts.
+const char* unzipErrorText(int32_t code) {
+  switch (code) {
+    case UNZIP_END_OF_FILE: return "Unexpected end of zip file";
+    case UNZIP_BAD_STRUCTURE: return "Zip file structure invalid";
+    case UNZIP_NO_MEMORY:
+    case UNZIP_NO_MEMORY_ALT: return "Out of memory";
+    case UNZIP_NOT_FOUND: return "File not found";
+    case UNZIP_NO_FILES: return "No files to test, extract, etc.";
+    case UNZIP_BAD_INDEX: return "Index out of bounds";
+    case UNZIP_MULTI_DISK: return "Multi-disk archive, not supported";
+    case UNZIP_CREATE_FAILED: return "Error creating output file";
+    case UNZIP_OPEN_FAILED: return "Error opening archive";
+    case UNZIP_BAD_CRC: return "Bad CRC";
+    case UNZIP_APP_CANCELLED: return "Application cancelled operation";
+    case UNZIP_ENCRYPTED: return "File skipped, encrypted";
+    case UNZIP_UNKNOWN_METHOD: return "File skipped, unknown compression method";
+    case UNZIP_BAD_KEY: return "Bad or missing decryption key";
+    case UNZIP_BUSY: return "Busy, can't re-enter now";
+    case UNZIP_VOLUME_LABEL: return "Can't extract a Volume ID item";
+    case UNZIP_SYNTAX: return "Command syntax error";
+    case UNZIP_USER_CANCELLED: return "User cancelled this operation";
+    case UNZIP_SKIPPED: return "User skipped this operation";
+    case UNZIP_DISK_FULL: return "Disk full";
+    default: return "-";
+  }
+}

@@ -153,6 +153,14 @@ int unzipEngineShutdown(void);
 
 int32_t unzipExecute(UNZIPCMDSTRUCT* command);
 
+// unzipExecute for a program that gives every answer in advance (the installer): the
+// call runs as a quiet one whatever quietFlag says, shows no message and asks no
+// question (an existing target without overWriteFlag is skipped), ignores
+// diagnosticFlag and the message callback, and returns the same codes. Status
+// callbacks are called as usual. A program calling only this one does not link the
+// engine's log, boxes and dialogs.
+int32_t unzipExecuteSilently(UNZIPCMDSTRUCT* command);
+
 // The text of an error code ("-" for codes without one).
 const char* unzipErrorText(int32_t code);
 

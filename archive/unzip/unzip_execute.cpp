@@ -8,6 +8,7 @@
 #include "archive/common/path_text.h"
 #include "archive/unzip/call.h"
 #include "archive/unzip/functions.h"
+#include "archive/unzip/overwrite_question.h"
 #include "archive/unzip/report.h"
 #include "archive/unzip/unzip.h"
 #include "platform/memory.h"
@@ -120,6 +121,25 @@ int32_t failEarly(const UNZIPCMDSTRUCT* record, archive::DiagnosticLog* log, int
   return code;
 }
 
+// A Call holding the caller's record of `convention`; null when memory is short.
+Call* takeOver(const UNZIPCMDSTRUCT* record, int convention) {
+  Call* call = newCall();
+  if (!call) return nullptr;
+  memcpy(&call->command, record, record->structSize);
+  call->convention = convention;
+  return call;
+}
+
+// Runs the call, hands its count back to the caller's record and ends it.
+int32_t finish(Call* call, UNZIPCMDSTRUCT* record, DirectoryCache* directories, archive::DiagnosticLog* log) {
+  run(call, directories);
+  record->returnCount = call->command.returnCount;
+  if (log) reportEnd(log, *call);
+  const int32_t code = call->failure.code;
+  deleteCall(call);
+  return code;
+}
+
 }  // namespace
 }  // namespace unzip
 
@@ -149,46 +169,26 @@ int32_t unzipExecute(UNZIPCMDSTRUCT* record) {
     }
     return failEarly(record, &log, UNZIP_SYNTAX, "UNZIPCMDSTRUCT Size is incorrect.");
   }
-  Call* call = newCall();
+  Call* call = takeOver(record, convention);
   if (!call) return failEarly(record, &log, UNZIP_NO_MEMORY, "Error allocating memory from local heap");
-  memcpy(&call->command, record, size);
-  call->convention = convention;
   call->display.callback = call->command.lpMessageDisplay;
   call->display.userData = call->command.lpMessageDisplayData;
+  call->askOverwrite = askAboutExisting;
   if (log.isOpen()) logRecord(&log, *call, size);
-
-  run(call, &context->directories);
-
-  record->returnCount = call->command.returnCount;
-  reportEnd(&log, *call);
-  const int32_t code = call->failure.code;
-  deleteCall(call);
-  return code;
+  return finish(call, record, &context->directories, &log);
 }
 
-const char* unzipErrorText(int32_t code) {
-  switch (code) {
-    case UNZIP_END_OF_FILE: return "Unexpected end of zip file";
-    case UNZIP_BAD_STRUCTURE: return "Zip file structure invalid";
-    case UNZIP_NO_MEMORY:
-    case UNZIP_NO_MEMORY_ALT: return "Out of memory";
-    case UNZIP_NOT_FOUND: return "File not found";
-    case UNZIP_NO_FILES: return "No files to test, extract, etc.";
-    case UNZIP_BAD_INDEX: return "Index out of bounds";
-    case UNZIP_MULTI_DISK: return "Multi-disk archive, not supported";
-    case UNZIP_CREATE_FAILED: return "Error creating output file";
-    case UNZIP_OPEN_FAILED: return "Error opening archive";
-    case UNZIP_BAD_CRC: return "Bad CRC";
-    case UNZIP_APP_CANCELLED: return "Application cancelled operation";
-    case UNZIP_ENCRYPTED: return "File skipped, encrypted";
-    case UNZIP_UNKNOWN_METHOD: return "File skipped, unknown compression method";
-    case UNZIP_BAD_KEY: return "Bad or missing decryption key";
-    case UNZIP_BUSY: return "Busy, can't re-enter now";
-    case UNZIP_VOLUME_LABEL: return "Can't extract a Volume ID item";
-    case UNZIP_SYNTAX: return "Command syntax error";
-    case UNZIP_USER_CANCELLED: return "User cancelled this operation";
-    case UNZIP_SKIPPED: return "User skipped this operation";
-    case UNZIP_DISK_FULL: return "Disk full";
-    default: return "-";
-  }
+int32_t unzipExecuteSilently(UNZIPCMDSTRUCT* record) {
+  using namespace unzip;
+  UnzipEngineContext* context = g_threads.currentOrCreate();
+  if (!context) return UNZIP_NO_MEMORY;
+  archive::BusyScope busy(context);
+  if (!busy.entered()) return UNZIP_BUSY;
+  if (!record) return UNZIP_SYNTAX;
+  const int convention = conventionOf(record->structSize);
+  if (convention == 0) return UNZIP_SYNTAX;
+  Call* call = takeOver(record, convention);
+  if (!call) return UNZIP_NO_MEMORY;
+  call->command.quietFlag = 1;
+  return finish(call, record, &context->directories, nullptr);
 }

@@ -118,7 +118,7 @@ int PackageAcquisition::extractFileList(const std::string& archive) {
   command.noDirectoryNamesFlag = 1;
   command.recurseFlag = 1;
   command.zInfo = &info;
-  int32_t code = unzipExecute(&command);
+  int32_t code = unzipExecuteSilently(&command);
   if (code != 0) {
     removeWorkFolder();
     state_.errorMessage =

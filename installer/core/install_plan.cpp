@@ -35,8 +35,9 @@ bool isOlderThanPackaged(const InstalledFile& installed, platform::FileTime pack
 
 InstallPlan::InstallPlan(const std::vector<std::string>& featureLines, const std::vector<std::string>& fileLines) {
   lines_.reserve(featureLines.size() + fileLines.size());
-  lines_.insert(lines_.end(), featureLines.begin(), featureLines.end());
-  lines_.insert(lines_.end(), fileLines.begin(), fileLines.end());
+  // push_back rather than a range insert: one template fewer in the installer.
+  for (const std::string& line : featureLines) lines_.push_back(line);
+  for (const std::string& line : fileLines) lines_.push_back(line);
   features_.reserve(featureLines.size());
   files_.reserve(fileLines.size());
   for (size_t i = 0; i < featureLines.size(); ++i) features_.push_back(readFeature(sliceOf(lines_[i])));

@@ -164,17 +164,8 @@ void InstallWalk::removeFile(size_t line, uint32_t restartBits) {
     if (platform::directoryRemove(path.substr(0, end).c_str()) != 0) break;
   }
   if (file.shortcutTitle.size && file.shortcutDir1.size && file.shortcutDir2.size &&
-      (file.shortcutMenu || file.shortcutDesktop)) {
-    ShortcutRequest shortcut;
-    shortcut.target = path;
-    shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
-    shortcut.firstFolder = textOf(file.shortcutDir1);
-    shortcut.secondFolder = textOf(file.shortcutDir2);
-    shortcut.programMenu = file.shortcutMenu != 0;
-    shortcut.desktop = file.shortcutDesktop != 0;
-    shortcut.create = false;
-    queues_->shortcuts.push_back(shortcut);
-  }
+      (file.shortcutMenu || file.shortcutDesktop))
+    queueShortcut(file, path, false);
 }
 
 void InstallWalk::removeFeature(size_t feature) {
@@ -198,24 +189,26 @@ void InstallWalk::queueLaunchAndShortcut(size_t line) {
   if (file.launch != 0)
     queues_->launches.push_back(LaunchRequest{target, textOf(file.name), expandedParameters(file.argument)});
   bool inMenu = file.shortcutMenu != 0 && file.shortcutDir1.size && file.shortcutDir2.size;
-  if (file.shortcutTitle.size && (file.shortcutDesktop != 0 || inMenu)) {
-    ShortcutRequest shortcut;
-    shortcut.target = target;
-    shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
-    shortcut.firstFolder = textOf(file.shortcutDir1);
-    shortcut.secondFolder = textOf(file.shortcutDir2);
-    shortcut.programMenu = file.shortcutMenu != 0;
-    shortcut.desktop = file.shortcutDesktop != 0;
-    shortcut.create = true;
-    queues_->shortcuts.push_back(shortcut);
-  }
+  if (file.shortcutTitle.size && (file.shortcutDesktop != 0 || inMenu)) queueShortcut(file, target, true);
+}
+
+void InstallWalk::queueShortcut(const package::FileLine& file, const std::string& target, bool create) {
+  ShortcutRequest shortcut;
+  shortcut.target = target;
+  shortcut.title = textOf(selectLanguageText(request_.choice.language, file.shortcutTitle));
+  shortcut.firstFolder = textOf(file.shortcutDir1);
+  shortcut.secondFolder = textOf(file.shortcutDir2);
+  shortcut.programMenu = file.shortcutMenu != 0;
+  shortcut.desktop = file.shortcutDesktop != 0;
+  shortcut.create = create;
+  queues_->shortcuts.push_back(shortcut);
 }
 
 int InstallWalk::countEntries(const std::string& archive, int32_t* count) {
   ZipItemInfo info = {};
   UNZIPCMDSTRUCT command = unzipCommand(UNZIP_COUNTMATCHING, archive, &info);
   command.lpszFilespec = "*.*";
-  int32_t code = unzipExecute(&command);
+  int32_t code = unzipExecuteSilently(&command);
   if (code != 0) {
     return fail(kWalkCannotCount,
                 platform::formatText(texts::installerText(kInstallerTextCannotUnzip), archive, "*.*", code), 0);
@@ -229,7 +222,7 @@ int InstallWalk::readEntryNames(const std::string& archive, int32_t count, std::
     ZipItemInfo info = {};
     UNZIPCMDSTRUCT command = unzipCommand(UNZIP_GETINFOBYINDEX, archive, &info);
     command.index = k;
-    int32_t code = unzipExecute(&command);
+    int32_t code = unzipExecuteSilently(&command);
     if (code != 0) {
       std::string index = platform::formatText("%u", static_cast<unsigned>(k));
       return fail(kWalkCannotName,
@@ -239,7 +232,7 @@ int InstallWalk::readEntryNames(const std::string& archive, int32_t count, std::
     std::string name = info.name;
     turnSlashes(&name);
     names->push_back(name);
-    ports_.progress->setCurrentBar(static_cast<int>(100 * int64_t{k + 1} / count));
+    ports_.progress->setCurrentBar(static_cast<int>(100 * uint64_t(k + 1) / static_cast<uint32_t>(count)));
   }
   return kWalkDone;
 }
@@ -261,7 +254,7 @@ int InstallWalk::extract(const std::string& archive, const Wanted& wanted) {
     UNZIPCMDSTRUCT command = unzipCommand(UNZIP_EXTRACT, archive, &info);
     command.index = wanted.entry;
     command.lpszDestination = folder.c_str();
-    code = unzipExecute(&command);
+    code = unzipExecuteSilently(&command);
   }
   if (code != 0) return fail(kWalkCannotExtract, platform::formatText(unzipText, archive, path, code), 0);
   if (file.deleteResources == 1) return filterLanguages(path);

@@ -68,6 +68,8 @@ class InstallWalk {
   void removeFile(size_t line, uint32_t restartBits);
   int installFileSet(const FileSet& set, uint32_t restartBits);
   void queueLaunchAndShortcut(size_t line);
+  // The shortcut of a file line to `target`, queued to be created or removed.
+  void queueShortcut(const package::FileLine& file, const std::string& target, bool create);
   int countEntries(const std::string& archive, int32_t* count);
   int readEntryNames(const std::string& archive, int32_t count, std::vector<std::string>* names);
   int extract(const std::string& archive, const Wanted& wanted);

@@ -32,10 +32,7 @@ FeatureMark markOf(Selection selection) {
 PlanOptionsModel::PlanOptionsModel(const InstallPlan& plan, const PlanChoice& start, bool uninstall,
                                    unsigned excludedLanguages)
     : plan_(plan), start_(start), uninstall_(uninstall), excludedLanguages_(excludedLanguages),
-      selectionChoice_(start), selection_(plan.initialSelection(start, uninstall)) {
-  fixed_.resize(selection_.size());
-  for (size_t i = 0; i < selection_.size(); ++i) fixed_[i] = selection_[i] == kFixed;
-}
+      startSelection_(plan.initialSelection(start, uninstall)), selectionChoice_(start), selection_(startSelection_) {}
 
 PlanChoice PlanOptionsModel::choiceFor(int language, const char* directory) const {
   PlanChoice choice = start_;
@@ -81,7 +78,7 @@ bool PlanOptionsModel::runFileInformationPass(int language, const char* director
 std::vector<Selection> PlanOptionsModel::selectionOf(const bool* selected) const {
   std::vector<Selection> selection(plan_.featureCount(), kNotSelected);
   for (size_t i = 0; i < selection.size(); ++i) {
-    if (selected[i]) selection[i] = fixed_[i] ? kFixed : kSelected;
+    if (selected[i]) selection[i] = startSelection_[i] == kFixed ? kFixed : kSelected;
   }
   return selection;
 }

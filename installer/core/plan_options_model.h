@@ -52,7 +52,9 @@ class PlanOptionsModel : public OptionsModel {
   const PlanChoice start_;
   const bool uninstall_;
   const unsigned excludedLanguages_;
-  std::vector<bool> fixed_;  // always installed; set once, read by both threads
+  // The initial selection at the start choice: its fixed Features are always
+  // installed. Set once, read by both threads.
+  const std::vector<Selection> startSelection_;
   // The initial selection for the language and directory it was last asked for (the
   // dialog asks once per row with the same ones).
   mutable PlanChoice selectionChoice_;

@@ -67,6 +67,13 @@ void showKb(DownloadProgress* progress, uint64_t done, uint64_t size) {
                                                  static_cast<unsigned>(size / 1024)));
 }
 
+// The bar `done` of `total` (done <= total, total > 0) of the way from `from` to
+// `to`. Unsigned: a signed 64-bit division would bring a library helper along.
+int barBetween(int from, int to, uint64_t done, uint64_t total) {
+  if (to >= from) return from + static_cast<int>(static_cast<uint64_t>(static_cast<int64_t>(to) - from) * done / total);
+  return from - static_cast<int>(static_cast<uint64_t>(static_cast<int64_t>(from) - to) * done / total);
+}
+
 // One GET request: its handle closed when it goes.
 class Request {
  public:
@@ -246,8 +253,7 @@ bool WinInetSource::downloadInPieces(const std::string& object, int64_t size, Do
     if (done > expected) break;
     if (progress) {
       showKb(progress, done, expected);
-      int64_t span = static_cast<int64_t>(to) - from;
-      progress->setCurrentBar(static_cast<int>(from + span * static_cast<int64_t>(done) / static_cast<int64_t>(expected)));
+      progress->setCurrentBar(barBetween(from, to, done, expected));
     }
   }
   if (done != expected) {

@@ -80,4 +80,43 @@ TEST(UnzipQuestions, QuietCallsAndCallbackAnswersAskNothing) {
   EXPECT_TRUE(questions.asked.empty());
 }
 
+// The silent call gives the codes unzipExecute gives, but never asks or shows: not even
+// when the record is not quiet and has a message callback.
+TEST(UnzipQuestions, SilentCallsNeitherAskNorShow) {
+  ScriptedQuestions questions(nullptr);
+  ArchiveFolder folder({member("a.txt"), member("b.txt")});
+  veld_test::writeFile(folder.path("a.txt"), "old");
+  UNZIPCMDSTRUCT record = unzip_test::installerRecord(UNZIP_EXTRACT, folder.archive());
+  record.lpszDestination = folder.folder().c_str();
+  record.overWriteFlag = 0;
+  unzip_test::MessageLog log;
+  log.attach(&record);
+  log.answers = {IDYES, IDYES};
+  struct Case {
+    const char* filespec;
+    int32_t code;
+    int32_t count;
+  } cases[] = {
+      {"a.txt", 49, 0},         // an existing target is skipped
+      {"b.txt", 0, 1},          // a new one is written
+      {"missing.txt", 11, -1},  // a failure is returned, not shown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filespec);
+    record.lpszFilespec = c.filespec;
+    record.returnCount = -1;
+    EXPECT_EQ(c.code, unzipExecuteSilently(&record));
+    EXPECT_EQ(c.count, record.returnCount);
+  }
+  EXPECT_EQ("old", readFile(folder.path("a.txt")));
+  EXPECT_EQ("new b.txt", readFile(folder.path("b.txt")));
+  EXPECT_TRUE(log.shown.empty());
+  EXPECT_TRUE(questions.asked.empty());
+
+  record.lpszFilespec = "a.txt";
+  EXPECT_EQ(0, unzipExecute(&record));  // the same record, not silent: asked and answered
+  EXPECT_EQ("new a.txt", readFile(folder.path("a.txt")));
+  EXPECT_EQ(1u, log.shown.size());
+}
+
 }  // namespace
