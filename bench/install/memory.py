@@ -12,8 +12,9 @@ installer and installs that with `/silent /dir=C:\\big /log=...` in a private Wi
 prefix (SCRATCH/wineprefix), through bench/build/peak_memory.c, which reads the
 process's peak working set. Prints the peak, the exit status, the log's last line and
 the installation's time; the installation must end with status 0 and leave every file
-with its size (and a sample with its bytes). The target is a peak under 64 MB; exit
-status 1 when it is missed.
+with its size (and a sample with its bytes) and, as veldsetup.exe, the installer image
+without the Package (the copy that removes the product). The target is a peak under
+64 MB; exit status 1 when it is missed.
 """
 import argparse
 import os
@@ -59,7 +60,13 @@ def main():
         if code != 0:
             fail(f"the installation ended with status {code}; its log: {wine.unix_path(run_log)}", log)
         source.check(wine.unix_path(FOLDER), f"the installation into {FOLDER}", sample=6)
-        print(f"installed: {len(source.files)} files with their sizes, a sample with their bytes")
+        # The copy kept for removing the product is the installer image, without the Package.
+        with open(wine.unix_path(FOLDER + "\\veldsetup.exe"), "rb") as copy, \
+                open(os.path.join(os.path.dirname(veldbuild), "setup.exe"), "rb") as image:
+            if copy.read() != image.read():
+                fail(f"{FOLDER}\\veldsetup.exe is not the installer image the build used")
+        print(f"installed: {len(source.files)} files with their sizes, a sample with their bytes;"
+              f" veldsetup.exe is the installer image alone")
         wine.remove_folder(FOLDER)
     met = peak < TARGET_BYTES
     print(f"peak working set: {peak / MB:.1f} MB (target < {TARGET_BYTES // MB} MB: {'met' if met else 'MISSED'})")
