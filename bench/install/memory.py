@@ -12,9 +12,9 @@ installer and installs that with `/silent /dir=C:\\big /log=...` in a private Wi
 prefix (SCRATCH/wineprefix), through bench/build/peak_memory.c, which reads the
 process's peak working set. Prints the peak, the exit status, the log's last line and
 the installation's time; the installation must end with status 0 and leave every file
-with its size (and a sample with its bytes) and, as veldsetup.exe, the installer image
-without the Package (the copy that removes the product). The target is a peak under
-64 MB; exit status 1 when it is missed.
+with its size (and a sample with its bytes) and, as veldsetup.exe, the single-exe's
+image part without the Package (the copy that removes the product). The target is a
+peak under 64 MB; exit status 1 when it is missed.
 """
 import argparse
 import os
@@ -60,13 +60,14 @@ def main():
         if code != 0:
             fail(f"the installation ended with status {code}; its log: {wine.unix_path(run_log)}", log)
         source.check(wine.unix_path(FOLDER), f"the installation into {FOLDER}", sample=6)
-        # The copy kept for removing the product is the installer image, without the Package.
-        with open(wine.unix_path(FOLDER + "\\veldsetup.exe"), "rb") as copy, \
-                open(os.path.join(os.path.dirname(veldbuild), "setup.exe"), "rb") as image:
-            if copy.read() != image.read():
-                fail(f"{FOLDER}\\veldsetup.exe is not the installer image the build used")
+        # The copy kept for removing the product is the single-exe's image part (the
+        # installer image with the texts the build wrote into it), without the Package.
+        image_size = os.path.getsize(os.path.join(os.path.dirname(veldbuild), "setup.exe"))
+        with open(wine.unix_path(FOLDER + "\\veldsetup.exe"), "rb") as copy, open(exe, "rb") as single:
+            if copy.read() != single.read(image_size):
+                fail(f"{FOLDER}\\veldsetup.exe is not the single-exe's first {image_size} bytes")
         print(f"installed: {len(source.files)} files with their sizes, a sample with their bytes;"
-              f" veldsetup.exe is the installer image alone")
+              f" veldsetup.exe is the image part alone")
         wine.remove_folder(FOLDER)
     met = peak < TARGET_BYTES
     print(f"peak working set: {peak / MB:.1f} MB (target < {TARGET_BYTES // MB} MB: {'met' if met else 'MISSED'})")
