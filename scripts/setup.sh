@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 xvfb xauth xdotool imagemagick
   zip unzip python3 python3-pefile openssl curl
   groff poppler-utils x11-apps
+  nsis
   locales
 )
 

@@ -319,7 +319,8 @@ int InstallWalk::installFileSet(const FileSet& set, uint32_t restartBits) {
   for (const Wanted& w : wanted) queueLaunchAndShortcut(w.line);
   std::vector<std::string> entries;
   if ((code = readEntryNames(archive, count, &entries)) != kWalkDone) return code;
-  for (Wanted& w : wanted) w.entry = chooseEntry(w.relativePath, entries);
+  EntryChooser chooser(entries);
+  for (Wanted& w : wanted) w.entry = chooser.choose(w.relativePath);
 
   ports_.progress->setStatus(kInstallerTextUnzipping);
   for (size_t k = 0; k < wanted.size(); ++k) {

@@ -35,6 +35,25 @@ TEST(EntryChoice, TakesTheEntryWhoseFoldersMatchFurthest) {
   for (const ChoiceCase& c : cases) EXPECT_EQ(c.chosen, chooseEntry(c.wanted, c.entries)) << c.wanted;
 }
 
+// The choice through the index of file names is the one a look at every entry makes.
+TEST(EntryChoice, IndexChoosesAsEveryEntryWouldBeWeighed) {
+  const std::vector<std::string> entries = {
+      "x.dll",        "src\\a\\x.dll", "SRC\\B\\X.DLL", "src\\b\\x.dll", "lib\\sub\\",   "lib\\sub",
+      "a\\y.dll",     "b\\xx.dll",     "\\x.dll",       "deep\\er\\X.dll", "other\\x.dl",  "src\\a\\x.dll"};
+  const char* const wanted[] = {"\\x.dll", "\\a\\x.dll", "\\b\\X.Dll", "\\er\\x.dll", "\\sub\\", "\\lib\\sub",
+                                "x.dll",   "",           "\\",          "\\y.dll",     "\\xx.dll",  "\\z.dll"};
+  EntryChooser chooser(entries);
+  for (const char* w : wanted) {
+    int best = -1;
+    int bestScore = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      int score = entryScore(w, entries[i]);
+      if (score > bestScore) best = static_cast<int>(i), bestScore = score;
+    }
+    EXPECT_EQ(best, chooser.choose(w)) << w;
+  }
+}
+
 TEST(EntryChoice, ScoresFromTheFirstMatchedBackslash) {
   EXPECT_EQ(1, entryScore("\\b\\x.dll", "src\\a\\x.dll"));
   EXPECT_EQ(3, entryScore("\\b\\x.dll", "src\\b\\x.dll"));
