@@ -26,9 +26,10 @@ endfunction()
 # shared constructor bodies: without aliases in this object format each object would
 # get a private copy of them (std::string from a C string six times).
 # VELD_SPEED_FLAGS gives a source back the usual ones (the decoder and the CRC, which
-# the install bench times).
+# the install bench times), with zero-filled data left out of the file: per-object data
+# sections would store the CRC's 7 KB of start-up tables as file data.
 set(VELD_SIZE_FLAGS -Oz -fdata-sections -fno-declone-ctor-dtor -fno-ipa-cp -fno-ipa-sra -fno-inline-small-functions -fno-partial-inlining)
-set(VELD_SPEED_FLAGS -Os -fipa-cp -fipa-sra -finline-small-functions -fpartial-inlining)
+set(VELD_SPEED_FLAGS -Os -fno-data-sections -fipa-cp -fipa-sra -finline-small-functions -fpartial-inlining)
 
 # Code that the installer links is built without exceptions or RTTI (size budget).
 function(veld_no_exceptions target)

@@ -24,26 +24,27 @@ constexpr CrcTable kTable;
 // Seven more tables for eight bytes a step (each the remainder of its byte that many
 // bytes further on). Worked out at start-up into zeroed data, before any thread can
 // ask: they would cost 7 KB in the program file if the compiler made them.
-struct WideTables {
-  uint32_t entry[7][256];
-  WideTables() {
+uint32_t gWide[7][256];  // zero-filled data: no bytes in the program file
+
+struct WideTablesFiller {
+  WideTablesFiller() {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = kTable.entry[i];
       for (int t = 0; t < 7; ++t) {
         c = kTable.entry[c & 0xFF] ^ (c >> 8);
-        entry[t][i] = c;
+        gWide[t][i] = c;
       }
     }
   }
 };
 
-const WideTables kWide;
+const WideTablesFiller kFillWideTables;
 
 }  // namespace
 
 uint32_t crc32Update(uint32_t crc, const void* data, size_t size) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  const uint32_t (&t)[7][256] = kWide.entry;
+  const uint32_t (&t)[7][256] = gWide;
   crc = ~crc;
   // Eight bytes taken in at once (the targets are little-endian).
   for (; size >= 8; size -= 8, p += 8) {

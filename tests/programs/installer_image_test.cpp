@@ -46,7 +46,7 @@ TEST(InstallerImage, HoldsEachMarkerOnceFollowedByZerosToTheEndOfItsArea) {
 // it yet: until it is trimmed, this ceiling keeps it from growing further, and the
 // test says how far it is from the budget.
 constexpr size_t kDesignBudget = 122880;
-constexpr size_t kCeilingUntilTrimmed = 147456;
+constexpr size_t kCeilingUntilTrimmed = 139264;
 
 TEST(InstallerImage, StaysUnderItsSizeCeiling) {
   std::string image;
