@@ -16,8 +16,8 @@ using programs_test::readFile;
 using programs_test::TempFolder;
 using programs_test::windowsPath;
 using programs_test::writeFile;
+using programs_test::copyTree;
 
-bool copyTree(const std::string& from, const std::string& to);
 // The names of the files in a folder, sorted.
 std::vector<std::string> fileNames(const std::string& folder);
 

@@ -44,20 +44,6 @@ std::string replaced(std::string in, const std::string& from, const std::string&
   return in;
 }
 
-bool copyFolderFiles(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      ok = CopyFileA((from + "\\" + found.cFileName).c_str(), (to + "\\" + found.cFileName).c_str(), FALSE) && ok;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return ok;
-}
-
 // The demo as the tests build it: its samples with a file of 1.5 MB more, its web
 // installation pointed at the loopback server's /files/ folder.
 struct DemoBuild {
@@ -86,7 +72,7 @@ bool buildDemo(const TempFolder& bin, DemoBuild* built) {
     return false;
   built->singleExe = kDemo + "\\output\\VeldDemoSetup.exe";
   built->webSetup = kDemo + "\\output\\web\\setup.exe";
-  return copyFolderFiles(kDemo + "\\output\\web", web_test::serverFolder() + "\\files");
+  return copyTree(kDemo + "\\output\\web", web_test::serverFolder() + "\\files");
 }
 
 std::string specialFolder(int id) {

@@ -107,4 +107,22 @@ bool runProgram(const std::string& program, DWORD milliseconds, DWORD* exitCode)
   return startProgram(program, &process) && finishProgram(process, milliseconds, exitCode);
 }
 
+bool copyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ok = copyTree(from + "\\" + name, to + "\\" + name) && ok;
+    else
+      ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return ok;
+}
+
 }  // namespace programs_test

@@ -29,6 +29,8 @@ bool fileExists(const std::string& path);
 // Whole file; false when it cannot be read.
 bool readFile(const std::string& path, std::string* bytes);
 bool writeFile(const std::string& path, const std::string& bytes);
+// Copies a folder with its sub-folders; false when a file could not be copied.
+bool copyTree(const std::string& from, const std::string& to);
 // Polls for a file that another process is expected to write.
 bool waitForFile(const std::string& path, DWORD milliseconds);
 
